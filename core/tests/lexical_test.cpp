@@ -62,6 +62,10 @@ TEST(Lexical, Episims) {
     EXPECT_EQ(episim_symbol("{verse}", true), "{verse}");
     EXPECT_EQ(episim_symbol("", false), "");
     EXPECT_EQ(episim_symbol("({", true), "})");
+    // A closer is met in NFC: reversed marks are put back in canonical
+    // order, and a mark composes with the character it now follows.
+    EXPECT_EQ(episim_symbol("\u031F\u0311", false), "\u031F\u0311");
+    EXPECT_EQ(episim_symbol("\u0338=", false), "\u2260");
     EXPECT_EQ(episim_symbol("{", true), "}");
     EXPECT_EQ(episim_symbol("<", false), "<");
     EXPECT_EQ(episim_symbol("*", true), "*");

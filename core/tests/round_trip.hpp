@@ -336,6 +336,14 @@ inline std::string fixed_point_failure(std::string_view what, const std::string&
     return "";
 }
 
+// Every text is read in NFC: a written text that normalizing changes would
+// not read back as written (a combining mark composing with the markup
+// before it, marks of a closer reordered).
+inline std::string nfc_failure(std::string_view what, const std::string& written) {
+    if (unicode::is_nfc(written)) return "";
+    return std::string(what) + " is not in NFC\n" + quoted("in NFC", unicode::nfc(written));
+}
+
 // The outcome of a check: whether the input was a document at all (only
 // then do the properties apply), and what failed.
 struct RoundTrip {
@@ -369,6 +377,7 @@ inline std::string spelling_failure(const ParsedDocument& parsed, const std::str
     const std::string name = plero ? "plero" + (lang ? "(" + std::string(*lang) + ")" : std::string()) : "brachy";
     Result<std::string> written = plero ? plero_of(parsed, lang, path) : Result<std::string>(brachy);
     if (!written) return "";  // a dialektos whose names do not all lead back to their sims
+    if (std::string failed = nfc_failure(name, *written); !failed.empty()) return failed + quoted(name, *written);
     const Result<ParsedDocument> reread = parse_text(*written, path);
     if (!reread) {
         return name + " does not parse: " + failure_text(reread.error()) + "\n" + quoted(name, *written);
@@ -476,6 +485,7 @@ inline Result<std::string> write_imported(const Document& imported) {
 inline std::string check_import(const Document& imported, std::string_view path) {
     const Result<std::string> written = write_imported(imported);
     if (!written) return "target dialektos: " + failure_text(written.error()) + "\n";
+    if (std::string failed = nfc_failure("import", *written); !failed.empty()) return failed + quoted("written", *written);
     const Result<ParsedDocument> parsed = parse_text(*written, path);
     if (!parsed) return "import does not parse: " + failure_text(parsed.error()) + "\n" + quoted("written", *written);
     const std::string brachy = brachy_of(*parsed, path);
@@ -513,6 +523,7 @@ inline std::string check_streamed_import(StreamingImporter importer, std::string
 // file: the same sims and vocabularies, and the same text once serialized.
 inline std::string check_serialization(const Dialektos& dialektos) {
     const std::string text = serialize_dialektos(dialektos);
+    if (std::string failed = nfc_failure("serialization", text); !failed.empty()) return failed + quoted("text", text);
     const Result<Dialektos> again = resolve_from_sources(MemorySource({{"x.lektos", text}}), "x");
     if (!again) return "serialization does not read back: " + failure_text(again.error()) + "\n" + quoted("text", text);
     if (again->sims != dialektos.sims || again->vocabularies != dialektos.vocabularies) {

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <random>
+#include <string>
+#include <vector>
 
 #include "dialektos/unicode.hpp"
 
@@ -85,6 +91,97 @@ TEST(Unicode, Utf16Nfc) {
     EXPECT_EQ(unicode::nfc(u"\uFA6C\uFA6C\uFA6C", out, 4), 6u);
     EXPECT_EQ(unicode::nfc(u"\uFA6C", out, 4), 2u);
     EXPECT_EQ(std::u16string_view(out, 2), u"\U000242EE");
+}
+
+// ICU's own NFC, which is what the normalizer must give, only faster on
+// long runs of marks.
+std::u16string icu_nfc(const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString result = normalizer->normalize(source, status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return {result.getBuffer(), static_cast<std::size_t>(result.length())};
+}
+
+std::string utf8_of(const std::u16string& text) {
+    std::string out;
+    icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(out);
+    return out;
+}
+
+std::u16string nfc16(const std::u16string& text) {
+    std::u16string out(text.size() * 3 + 8, u'\0');
+    out.resize(unicode::nfc(text, out.data(), out.size()));
+    return out;
+}
+
+// Random texts of starters and runs of marks up to well past the length at
+// which runs are put in order before ICU composes: marks of several classes,
+// marks that decompose (U+0344, U+0F73), precomposed letters whose marks
+// join the run, letters marks compose with, "=" and "<" before U+0338,
+// Hangul syllables and conjoining jamo, and a character beyond U+FFFF.
+TEST(Unicode, NfcIsIcusNfcOnRunsOfMarks) {
+    const std::vector<char32_t> starters = {U'a', U'e', U'u', U'=', U'<', U'>', U'\u00E9', U'\u01D8', U'\u1E09',
+                                            U'\u0915', U'\u0F40', U'\uAC00', U'\u1100', U'\u1161', U'\u11A8',
+                                            U'\u0B47', U'\u0B3E', U' ', U'\U0001D15E'};
+    const std::vector<char32_t> marks = {U'\u0300', U'\u0301', U'\u0302', U'\u0308', U'\u0316', U'\u0323',
+                                         U'\u0327', U'\u0334', U'\u0338', U'\u0344', U'\u0345', U'\u05B0',
+                                         U'\u093C', U'\u0F71', U'\u0F72', U'\u0F73', U'\u0F80', U'\u1DCE',
+                                         U'\u20D2', U'\u302A', U'\U0001D165', U'\U0001D16D'};
+    std::mt19937 random(43);
+    for (int round = 0; round < 400; ++round) {
+        std::u32string text;
+        const int pieces = 1 + static_cast<int>(random() % 4);
+        for (int piece = 0; piece < pieces; ++piece) {
+            if (random() % 4 != 0) text += starters[random() % starters.size()];
+            const std::size_t run = random() % 3 == 0 ? random() % 6 : random() % 90;
+            for (std::size_t k = 0; k < run; ++k) text += marks[random() % marks.size()];
+        }
+        std::u16string utf16;
+        for (const char32_t c : text) {
+            if (c < 0x10000) {
+                utf16 += static_cast<char16_t>(c);
+            } else {
+                utf16 += static_cast<char16_t>(0xD7C0 + (c >> 10));
+                utf16 += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+            }
+        }
+        const std::u16string expected = icu_nfc(utf16);
+        EXPECT_EQ(unicode::nfc(utf8_of(utf16)), utf8_of(expected)) << round;
+        EXPECT_EQ(nfc16(utf16), expected) << round;
+    }
+}
+
+TEST(Unicode, ChangesWhereJoined) {
+    struct Row {
+        const char* before;
+        const char* after;
+        bool changes;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"=", "\u0338x", true},         // U+2260
+             {"@><", "\u0338", true},        // U+226E
+             {".em", "\u0301 x", true},      // the genos letter composes
+             {"*", "\u0301", false},         // nothing to compose with
+             {"*\u0301", "\u0316", true},   // reordered into the symbol
+             {"*\u0316", "\u0301", false},  // already in order
+             {"\uAC00", "\u11A8", true},    // a syllable takes a final jamo
+             {"\u1100", "\u1161", true},
+             {"x", "\u1100", false},
+             {"|", "\u0338", false},
+             {"@", "\u0301", false},
+             {"", "\u0301", false},
+             {"a", "", false},
+         }) {
+        EXPECT_EQ(unicode::changes_where_joined(row.before, row.after), row.changes) << row.before << row.after;
+        const std::string joined = std::string(row.before) + row.after;
+        EXPECT_EQ(unicode::nfc(joined) != joined, row.changes) << row.before << row.after;
+    }
+    // Too long a run of marks to look over counts as changing.
+    std::string marks;
+    for (int k = 0; k < 100; ++k) marks += "\u0316";
+    EXPECT_TRUE(unicode::changes_where_joined("*", marks));
 }
 
 TEST(Unicode, IsNfcAgreesWithNfc) {

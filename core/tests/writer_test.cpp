@@ -212,6 +212,29 @@ TEST(WriterMends, SymbolThatWouldReadLonger) {
     EXPECT_EQ(line({monosim(">", "x")}, &d), "@>(x)");
 }
 
+// Text is read in NFC: a text that begins with a combining mark the markup
+// before it would take is kept apart from it, by "|" where the parser reads
+// a suffix and by an empty comment after an opener; a closer that begins
+// with a mark is kept apart from the text before it. A mark that would
+// change nothing needs nothing.
+TEST(WriterMends, CombiningMarkAfterMarkup) {
+    const struct {
+        std::vector<Inline> inlines;
+        std::string text;
+    } cases[] = {
+        {{endo("=", {text("\u0338T")})}, "@=@@@//@@@\u0338T=@"},
+        {{endo("><", {text("\u0338x")})}, "@><@@@//@@@\u0338x><@"},
+        {{endo("*", {text("so")}, genos("e")), text("\u0301 x")}, "@*so*@.e|\u0301 x"},
+        {{monosim(">", "p", genos("e")), text("\u0301")}, "@>(p).e|\u0301"},
+        {{endo("*\u0301", {text("\u0316x")})}, "@*\u0301@@@//@@@\u0316x\u0301*@"},
+        {{endo("*\u0301", {text("a")})}, "@*\u0301a@@@//@@@\u0301*@"},
+        {{endo("*", {text("\u0301x")})}, "@*\u0301x*@"},
+        {{endo("*", {text("x")}), text("\u0338")}, "@*x*@\u0338"},
+        {{endo("*", {text("x")}, genos("e")), text(" \u0301")}, "@*x*@.e \u0301"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(line(c.inlines), c.text);
+}
+
 // After an item that reads a suffix, a closer that the suffix reader would
 // take ("|", "(" for an empty suffix, "-" after a genos) is kept apart.
 TEST(WriterMends, CloserAfterASuffix) {

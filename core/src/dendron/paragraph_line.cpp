@@ -106,6 +106,9 @@ bool ParagraphLineWriter::text(std::string_view text, const FlatInline* next, st
     // Only "(" or "." can begin what reads as a suffix.
     const bool may_read_as_suffix = text.front() == '(' || text.front() == '.';
     if (previous.reads_suffix && may_read_as_suffix && writing::looks_like_suffix(text)) out += '|';
+    // A text that would compose with the markup before it once read in NFC
+    // is the writer's case.
+    if (unicode::changes_where_joined(out, text)) return false;
     const std::size_t start = out.size();
     std::size_t i = 0;
     while (i < text.size()) {
@@ -292,6 +295,7 @@ bool ParagraphLineWriter::endo_simmere(std::size_t& i, const FlatInline*& close)
         if (!block_closer_.empty() && writing::prefix_related(spelling.closer, block_closer_)) return false;
         begin_visible();
     }
+    if (unicode::changes_where_joined(out, spelling.closer)) return false;  // the writer's case
     out += spelling.closer;
     close = &list_[i];
     return true;

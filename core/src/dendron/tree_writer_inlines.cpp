@@ -206,6 +206,11 @@ std::optional<std::vector<Inline>> TreeWriter::in_pieces(const std::vector<Inlin
 
 void TreeWriter::text_item(std::string_view text, const Inline* next, std::string_view closer, After& previous) {
     if (previous.genoses && continues_genos(first_char(text))) out_ += '|';
+    // Text is read in NFC: a text that begins with a combining mark (or a
+    // jamo) would compose with the markup before it, or be reordered into
+    // it. A "|" ends the suffix the parser reads after an item; after an
+    // opener, where "|" would be text, an empty comment stands between.
+    if (unicode::changes_where_joined(out_, text)) out_ += previous.reads_suffix ? std::string_view("|") : empty_comment;
     const std::size_t start = write_text(text, previous.reads_suffix, next != nullptr);
     // Only a closer of two characters or more, or a line still shorter
     // than the block's closer, can meet the opener of the markup next.
@@ -312,6 +317,9 @@ void TreeWriter::write_closer(std::string_view closer) {
         out_ += empty_comment;
     }
     begin_visible();
+    // A closer that begins with a combining mark (its symbol ends with one)
+    // would compose with the text before it.
+    if (unicode::changes_where_joined(out_, closer)) out_ += empty_comment;
     out_ += closer;
 }
 

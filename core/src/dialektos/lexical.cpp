@@ -128,6 +128,10 @@ std::string episim_symbol(std::string_view symbol, bool mirrored) {
         const char32_t c = unicode::prev_char(symbol, end);
         unicode::append_utf8(out, mirrored ? bracket_partner(c) : c);
     }
+    // Text is read in NFC, so a closer is only ever met as NFC writes it:
+    // reversed, combining marks may stand out of their canonical order, or
+    // after a character they compose with.
+    if (!unicode::is_nfc(out)) out = unicode::nfc(out);
     return out;
 }
 

@@ -7,12 +7,15 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace ilvex::unicode {
 
@@ -175,6 +178,154 @@ const icu::Normalizer2& nfc_normalizer() {
     return *normalizer;
 }
 
+const icu::Normalizer2& nfd_normalizer() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("the NFD normalizer is unavailable");
+    return *normalizer;
+}
+
+// ICU puts each combining mark in canonical order by moving it back past
+// the marks before it with a higher combining class: time quadratic in the
+// length of a run of marks out of order. A text is therefore handed to it
+// with every long run of marks already in order (decomposed and stably
+// sorted by combining class, which is what canonical ordering is); ICU then
+// only appends and composes. Runs up to this length cost ICU little.
+constexpr std::size_t short_run = 32;
+
+// Reading and writing the code points of UTF-8 and UTF-16 text alike. An
+// ill-formed sequence reads as U+FFFD, which has no decomposition and is
+// never reordered: its units are copied as they stand.
+template <class Unit>
+struct Units;
+
+template <>
+struct Units<char> {
+    static char32_t next(std::string_view text, std::size_t& i) { return unicode::next_char(text, i); }
+    static void append(std::string& out, char32_t c) { append_utf8(out, c); }
+};
+
+template <>
+struct Units<char16_t> {
+    static char32_t next(std::u16string_view text, std::size_t& i) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        return static_cast<char32_t>(c);
+    }
+    static void append(std::u16string& out, char32_t c) {
+        if (c < 0x10000) {
+            out.push_back(static_cast<char16_t>(c));
+            return;
+        }
+        out.push_back(static_cast<char16_t>(U16_LEAD(c)));
+        out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    }
+};
+
+// Whether the canonical decomposition of `c` begins with a starter
+// (combining class 0): no reordering reaches back past such a character.
+bool leads_with_starter(char32_t c) {
+    return c < 0xC0 || u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0;
+}
+
+bool trails_with_mark(char32_t c) {
+    return c >= 0xC0 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0;
+}
+
+// One code point of a decomposed run: the character itself, or the units
+// of the text it was read from when it was not decomposed.
+struct RunEntry {
+    std::uint8_t combining_class;
+    char32_t c;
+    std::size_t start;   // of its units in the text read
+    std::size_t length;  // 0 when the character is written from `c`
+};
+
+// Appends `text` (which begins with a character that leads with a starter,
+// or at the start of the text) decomposed, with each run of marks stably
+// sorted by combining class.
+template <class Unit>
+void append_in_canonical_order(std::basic_string_view<Unit> text, std::basic_string<Unit>& out) {
+    const icu::Normalizer2& nfd = nfd_normalizer();
+    std::vector<RunEntry> run;
+    const auto flush = [&] {
+        std::stable_sort(run.begin(), run.end(),
+                         [](const RunEntry& a, const RunEntry& b) { return a.combining_class < b.combining_class; });
+        for (const RunEntry& entry : run) {
+            if (entry.length == 0) {
+                Units<Unit>::append(out, entry.c);
+            } else {
+                out.append(text.substr(entry.start, entry.length));
+            }
+        }
+        run.clear();
+    };
+    const auto add = [&](char32_t c, std::size_t start, std::size_t length) {
+        const auto combining_class = static_cast<std::uint8_t>(u_getCombiningClass(static_cast<UChar32>(c)));
+        if (combining_class == 0) {
+            flush();
+            if (length == 0) {
+                Units<Unit>::append(out, c);
+            } else {
+                out.append(text.substr(start, length));
+            }
+            return;
+        }
+        run.push_back({combining_class, c, start, length});
+    };
+    icu::UnicodeString decomposition;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const char32_t c = Units<Unit>::next(text, i);
+        if (c < 0xC0 || !nfd.getDecomposition(static_cast<UChar32>(c), decomposition)) {
+            add(c, start, i - start);
+            continue;
+        }
+        for (std::int32_t k = 0; k < decomposition.length(); k = decomposition.moveIndex32(k, 1)) {
+            add(static_cast<char32_t>(decomposition.char32At(k)), 0, 0);
+        }
+    }
+    flush();
+}
+
+// `text` canonically equivalent, with every run of more than short_run
+// marks in canonical order; nothing when there is no such run and ICU may
+// take the text as it is. A run is counted in characters from the last
+// one whose decomposition begins with a starter; a character decomposes to
+// a few code points at most, so a run that is not counted as long is short.
+template <class Unit>
+std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_view<Unit> text) {
+    std::optional<std::basic_string<Unit>> out;
+    std::size_t copied = 0;     // the text before it is in `out`
+    std::size_t run_start = 0;  // of the character that leads the current run
+    std::size_t marks = 0;
+    const auto end_run = [&](std::size_t end) {
+        if (marks > short_run) {
+            if (!out) out.emplace().reserve(text.size() + text.size() / 4);
+            out->append(text.substr(copied, run_start - copied));
+            append_in_canonical_order(text.substr(run_start, end - run_start), *out);
+            copied = end;
+        }
+        marks = 0;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const char32_t c = Units<Unit>::next(text, i);
+        if (!leads_with_starter(c)) {
+            ++marks;
+            continue;
+        }
+        end_run(start);
+        run_start = start;
+        if (trails_with_mark(c)) marks = 1;
+    }
+    end_run(text.size());
+    if (out) out->append(text.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 bool is_nfc(std::string_view text) {
@@ -186,15 +337,40 @@ bool is_nfc(std::string_view text) {
 
 std::string nfc(std::string_view text) {
     if (is_nfc(text)) return std::string(text);
-    const icu::Normalizer2* normalizer = &nfc_normalizer();
-    const icu::StringPiece piece(text.data(), static_cast<std::int32_t>(text.size()));
+    const std::optional<std::string> ordered = with_long_runs_ordered(text);
+    const std::string_view input = ordered ? std::string_view(*ordered) : text;
+    const icu::StringPiece piece(input.data(), static_cast<std::int32_t>(input.size()));
     UErrorCode status = U_ZERO_ERROR;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(input.size());
     icu::StringByteSink<std::string> sink(&out);
-    normalizer->normalizeUTF8(0, piece, sink, nullptr, status);
+    nfc_normalizer().normalizeUTF8(0, piece, sink, nullptr, status);
     if (U_FAILURE(status)) throw std::runtime_error("NFC normalization failed");
     return out;
+}
+
+bool changes_where_joined(std::string_view before, std::string_view after) {
+    // Nothing composes with, or is reordered around, what precedes an
+    // ASCII character: most texts are told at their first byte.
+    if (before.empty() || after.empty() || static_cast<unsigned char>(after.front()) < 0x80) return false;
+    constexpr int reach = 32;
+    const icu::Normalizer2& normalizer = nfc_normalizer();
+    std::size_t head = 0;
+    if (normalizer.hasBoundaryBefore(static_cast<UChar32>(next_char(after, head)))) return false;
+    for (int n = 0; head < after.size(); ++n) {
+        if (n == reach) return true;
+        std::size_t next = head;
+        if (normalizer.hasBoundaryBefore(static_cast<UChar32>(next_char(after, next)))) break;
+        head = next;
+    }
+    std::size_t tail = before.size();
+    for (int n = 0; tail > 0; ++n) {
+        if (n == reach) return true;
+        if (normalizer.hasBoundaryBefore(static_cast<UChar32>(prev_char(before, tail)))) break;
+    }
+    std::string meeting(before.substr(tail));
+    meeting.append(after.substr(0, head));
+    return !is_nfc(meeting);
 }
 
 namespace {
@@ -226,10 +402,12 @@ std::size_t nfc_prefix(std::u16string_view text) {
 }
 
 std::size_t nfc(std::u16string_view text, char16_t* out, std::size_t room) {
+    const std::optional<std::u16string> ordered = with_long_runs_ordered(text);
+    const std::u16string_view input = ordered ? std::u16string_view(*ordered) : text;
     UErrorCode status = U_ZERO_ERROR;
     const std::int32_t capacity = utf16_length(std::min<std::size_t>(room, INT32_MAX));
     const std::int32_t length =
-        unorm2_normalize(nfc_normalizer_c(), text.data(), utf16_length(text.size()), out, capacity, &status);
+        unorm2_normalize(nfc_normalizer_c(), input.data(), utf16_length(input.size()), out, capacity, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) return static_cast<std::size_t>(length);
     if (U_FAILURE(status)) throw std::runtime_error("NFC normalization failed");
     return static_cast<std::size_t>(length);

@@ -128,6 +128,14 @@ std::string nfc(std::string_view text);
 // Whether `text` is already in NFC, so that nfc would return it unchanged.
 bool is_nfc(std::string_view text);
 
+// Whether normalizing `before` and `after` (each in NFC) as one text, the
+// one written right after the other, would change them where they meet: a
+// combining mark or a conjoining jamo at the start of `after` composing with
+// (or reordered into) the end of `before`. The characters up to the nearest
+// boundary on each side decide; a run of marks too long to look over counts
+// as changing.
+bool changes_where_joined(std::string_view before, std::string_view after);
+
 // The same for UTF-16, for text that comes in it (a Python `str` of
 // characters below U+10000 is such text, unless it holds surrogates).
 // The length of the longest prefix of `text` that is surely in NFC and ends

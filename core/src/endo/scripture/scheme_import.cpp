@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialektos/lexical.hpp"
+#include "dialektos/unicode.hpp"
 #include "endo/scripture/scheme_pass.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 
@@ -85,6 +86,10 @@ void SchemeSink::finish() { flush_waiting(!scheme_seen_); }
 
 Status import_with_scheme(ScriptureImporter importer, std::string_view text, std::string_view scheme,
                           ImportSink& sink) {
+    // The text's milestones are compared with the scheme in NFC, as every
+    // text is read and written: the scheme is validated and used so too.
+    const std::string composed = unicode::nfc(scheme);
+    scheme = composed;
     if (!is_valid_genos(scheme)) {
         DiscardingSink discarded;
         if (Status imported = importer(text, discarded); !imported) return imported;
