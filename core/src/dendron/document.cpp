@@ -40,11 +40,22 @@ void append_collapsed(std::string& out, std::string_view text) {
 
 }  // namespace
 
+const std::vector<Inline>* inline_content(const Inline& item) {
+    if (const auto* simmere = std::get_if<Inline::EndoSimmere>(&item.node)) return &simmere->children;
+    if (const auto* diaphane = std::get_if<Inline::Diaphane>(&item.node)) return &diaphane->children;
+    if (const auto* axioma = std::get_if<Inline::EndoAxioma>(&item.node)) return &axioma->children;
+    return nullptr;
+}
+
+std::vector<Inline>* inline_content(Inline& item) {
+    return const_cast<std::vector<Inline>*>(inline_content(std::as_const(item)));
+}
+
 // Walks the lists with an explicit stack of the lists to go back to, so that
 // the depth of an imported tree never becomes the depth of the call stack;
 // only a nested item adds to it, so a flat lemma allocates nothing for it.
 std::string inline_plain_text(const std::vector<Inline>& inlines) {
-    std::string out;
+    PlainText out;
     std::vector<std::pair<const std::vector<Inline>*, std::size_t>> outer;
     const std::vector<Inline>* list = &inlines;
     std::size_t index = 0;
@@ -58,9 +69,9 @@ std::string inline_plain_text(const std::vector<Inline>& inlines) {
         const Inline& item = (*list)[index++];
         const std::vector<Inline>* children = nullptr;
         if (const auto* text = std::get_if<Inline::Text>(&item.node)) {
-            append_collapsed(out, text->text);
+            out.add(text->text);
         } else if (const auto* enlexis = std::get_if<Inline::Enlexis>(&item.node)) {
-            append_collapsed(out, enlexis->text);
+            out.add(enlexis->text);
         } else if (const auto* simmere = std::get_if<Inline::EndoSimmere>(&item.node)) {
             children = &simmere->children;
         } else if (const auto* diaphane = std::get_if<Inline::Diaphane>(&item.node)) {
@@ -72,8 +83,14 @@ std::string inline_plain_text(const std::vector<Inline>& inlines) {
             index = 0;
         }
     }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return std::move(out).finish();
+}
+
+void PlainText::add(std::string_view text) { append_collapsed(out_, text); }
+
+std::string PlainText::finish() && {
+    if (!out_.empty() && out_.back() == ' ') out_.pop_back();
+    return std::move(out_);
 }
 
 }  // namespace ilvex

@@ -238,9 +238,25 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
+// The items an endo-simmere, a diaphane or an endo-axioma encloses; null
+// for an item of any other kind.
+const std::vector<Inline>* inline_content(const Inline& item);
+std::vector<Inline>* inline_content(Inline& item);
+
 // The plain text of an inline list: the text of Text and Enlexis items and of
 // the children of EndoSimmere and Diaphane items, white space runs collapsed
 // to single spaces and trimmed at both ends.
 std::string inline_plain_text(const std::vector<Inline>& inlines);
+
+// inline_plain_text from the texts of the items in order, for a reader
+// that keeps no items.
+class PlainText {
+public:
+    void add(std::string_view text);
+    std::string finish() &&;
+
+private:
+    std::string out_;  // may end with one space
+};
 
 }  // namespace ilvex

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
@@ -13,6 +12,7 @@
 #endif
 
 #include "dialektos/byte_set.hpp"
+#include "dialektos/keyed_hash.hpp"
 #include "dialektos/lexical.hpp"
 
 namespace ilvex {
@@ -222,39 +222,11 @@ std::optional<PlerographicDeixis> plerographic_deixis_at(std::string_view text, 
     return PlerographicDeixis{*name, *target};
 }
 
-// The `Word` at `at`, of any alignment.
-template <class Word>
-std::uint64_t load(const char* at) {
-    Word word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// The key's tag: a hash of its bytes with the kind in the two low bits. The
-// bytes are read a word at a time (the last word overlapping the one before
-// where the key is no whole number of words), each word mixed in by a
-// multiplication: keys are short, and this costs a few instructions a key.
+// The key's tag: its keyed hash with the kind in the two low bits. Keys
+// come from the text, so a hash the text could aim at would let it file
+// them all in one run of slots, each probing past all the others.
 std::uint64_t key_tag(ReferenceKind kind, std::string_view key) {
-    constexpr std::uint64_t odd = 0x9E3779B97F4A7C15;
-    const char* bytes = key.data();
-    const std::size_t size = key.size();
-    std::uint64_t hash = size * odd;
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * odd;
-        hash ^= hash >> 32;
-    };
-    if (size >= 8) {
-        for (std::size_t i = 0; i + 8 < size; i += 8) mix(load<std::uint64_t>(bytes + i));
-        mix(load<std::uint64_t>(bytes + size - 8));
-    } else if (size >= 4) {
-        mix(load<std::uint32_t>(bytes) | load<std::uint32_t>(bytes + size - 4) << 32);
-    } else if (size > 0) {
-        mix(load<std::uint8_t>(bytes) | load<std::uint8_t>(bytes + size / 2) << 8 |
-            load<std::uint8_t>(bytes + size - 1) << 16);
-    }
-    hash = (hash ^ (hash >> 29)) * odd;
-    hash ^= hash >> 32;
-    return (hash & ~std::uint64_t{3}) | static_cast<std::uint64_t>(kind);
+    return (keyed_hash(key) & ~std::uint64_t{3}) | static_cast<std::uint64_t>(kind);
 }
 
 // The symbol each primary or localized name addresses, with the answers of

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,19 @@ public:
     // paragraph's next() brings the rest and ends it. The text written
     // meanwhile may go elsewhere only as far as settled() says.
     void paragraph_part(const std::vector<Inline>& part);
+    // A part whose last item opens an endo-simmere, a diaphane or an
+    // endo-axioma that is not over: its opener and the content it holds are
+    // written, and so on `opens` levels down the last items (see
+    // BlockSink::opening_part). The parts after it are the next items of
+    // the innermost item open, which close_item() ends, given the item with
+    // the rest of its content and what follows its closer.
+    void opening_part(const std::vector<Inline>& part, std::size_t opens);
+    void close_item(const Inline& item);
+
+    // A line block in parts (see BlockSink::verse_part): the first part
+    // writes the opener, each its lines; the block's next() then brings the
+    // closing line.
+    void verse_part(const Block& part, bool continues);
 
 private:
     struct Known;
@@ -183,9 +197,14 @@ private:
     // dialektos, symbol, mirroring and presence of a taxis.
     const ParaSpelling& para_spelling(std::string_view symbol, bool mirrored, bool taxis);
 
+    // Writes the opener of a line block and returns how its body ends.
+    BodyEnd verse_opener(const Block::Stichoi& x);
+
     // Strophes are separated by one blank line; an empty one would only
-    // add blank lines, which separate nothing more.
-    void strophes(const std::vector<Strophe>& list, std::string_view closer);
+    // add blank lines, which separate nothing more. `written` tells whether
+    // a strophe of the block has been written, the first one of `list`
+    // going on from the last one written when `continues`.
+    void strophes(const std::vector<Strophe>& list, std::string_view closer, bool& written, bool continues);
 
     // A lemma or a hypograph: " " and the text, or nothing when the text
     // writes nothing. Where the sim requires one, an empty one (which the
@@ -204,6 +223,8 @@ private:
 
     // The rest of a paragraph begun by paragraph_part.
     void finish_paragraph(const Block& block);
+    // The rest of a line block begun by verse_part.
+    void finish_verse(const Block& block);
 
     void trim_end(std::size_t start);
 
@@ -212,9 +233,15 @@ private:
 
     // Writes the items of `list` after an item that left `previous`, and
     // leaves there what the last one leaves.
-    void items_after(const std::vector<Inline>& list, std::string_view closer, After& previous);
+    // The last `opens` levels of last items are opened and left open.
+    void items_after(const std::vector<Inline>& list, std::string_view closer, After& previous,
+                     std::size_t opens = 0);
 
-    void items(const std::vector<Inline>& list, std::string_view closer, After& previous);
+    void items(const std::vector<Inline>& list, std::string_view closer, After& previous, std::size_t opens);
+
+    // Writes the opener of an item with content, its content (opening
+    // `opens` levels of last items) and leaves it open.
+    void open_item(const Inline& item, std::size_t opens);
 
     // An enlexis holding its own closer is written in pieces that do not,
     // split just after the quote. So is one holding a line feed that the
@@ -272,6 +299,7 @@ private:
 
     void write(const Inline& item, std::string_view closer);
 
+
     void call(std::string_view head, std::string_view param);
 
     // How an endo-simmere is written: its token and its closer.
@@ -286,6 +314,13 @@ private:
     // spelling the same for every item of a sim, so it is worked out once;
     // any other content is spelled into `uncommon`.
     const EndoSpelling& endo_spelling(const Inline::EndoSimmere& x, EndoSpelling& uncommon);
+
+    // Writes the opener of an item with content and gives its content's
+    // closer, which views `uncommon` or a spelling kept.
+    std::string_view write_opener(const Inline& item, EndoSpelling& uncommon);
+    // Writes what ends an item with content after its content: the closer
+    // and the suffix, or an endo-axioma's onym.
+    void write_ending(const Inline& item, std::string_view closer);
 
     // The spelling of a sim whose symbol the parser would read from `run`
     // (the symbol and what is written after it). A symbol that would run on
@@ -338,6 +373,24 @@ private:
     LineState line_;
     // While a paragraph is written in parts: what its last item written left.
     std::optional<After> paragraph_;
+    // The items opened by parts and not closed yet, innermost last: the
+    // closer of each one's content and what its last item written left. A
+    // deque, so that each stays in place while inner ones are opened.
+    struct OpenInline {
+        std::string closer;
+        After previous;
+    };
+    std::deque<OpenInline> open_inlines_;
+    // While a line block is written in parts: how its body ends, and
+    // whether a strophe of it has been written.
+    struct VerseInParts {
+        BodyEnd end;
+        bool written = false;
+    };
+    std::optional<VerseInParts> verse_;
+    // Where the items of the next part go.
+    std::string_view part_closer() const { return open_inlines_.empty() ? std::string_view() : open_inlines_.back().closer; }
+    After& part_previous() { return open_inlines_.empty() ? *paragraph_ : open_inlines_.back().previous; }
     std::size_t escaped_at_ = nowhere;  // the character after the latest escaping backslash
     std::string opener_buffer_;         // reused by every text followed by markup
     std::map<std::string, std::optional<Dialektos>, std::less<>> embedded_;

@@ -24,6 +24,7 @@ void TreeWriter::declaration(std::string_view dialektos, const std::optional<std
 
 void TreeWriter::next(const Block& block) {
     if (paragraph_) return finish_paragraph(block);
+    if (verse_) return finish_verse(block);
     if (open_.empty() && !top_level_previous_ && !writes_nothing(block)) out_ += '\n';
     sequence_item(block, previous(), enclosing_closer());
 }
@@ -138,16 +139,9 @@ void TreeWriter::write(const Block& block, std::string_view closer) {
     std::visit(overloaded{
                    [&](const Block::Paragraph& x) { text_lines(x.inlines, Lines::Paragraph, closer); },
                    [&](const Block::Stichoi& x) {
-                       BodyEnd end{"=@@@"};
-                       if (x.symbol) {
-                           const ParaSpelling& spelling = opener(*x.symbol, x.mirrored, x.taxis, x.lemma);
-                           end = {spelling.closer, spelling.hypograph_required};
-                       } else {
-                           out_ += "@@@=";
-                           phrase(x.lemma, false);
-                           out_ += '\n';
-                       }
-                       strophes(x.strophes, end.closer);
+                       const BodyEnd end = verse_opener(x);
+                       bool written = false;
+                       strophes(x.strophes, end.closer, written, false);
                        closing_line(end.closer, x.suffix, x.hypograph, end.hypograph_required);
                    },
                    [&](const Block::MonadEnlexis& x) { monad_enlexis(x, closer); },
@@ -270,12 +264,41 @@ NameLookup TreeWriter::named(std::string_view name) {
     return found->second;
 }
 
-void TreeWriter::strophes(const std::vector<Strophe>& list, std::string_view closer) {
+TreeWriter::BodyEnd TreeWriter::verse_opener(const Block::Stichoi& x) {
+    if (x.symbol) {
+        const ParaSpelling& spelling = opener(*x.symbol, x.mirrored, x.taxis, x.lemma);
+        return {spelling.closer, spelling.hypograph_required};
+    }
+    out_ += "@@@=";
+    phrase(x.lemma, false);
+    out_ += '\n';
+    return {"=@@@"};
+}
+
+void TreeWriter::verse_part(const Block& part, bool continues) {
+    const auto& x = std::get<Block::Stichoi>(part.node);
+    if (!verse_) {
+        separate_next(BlockKind::Stichoi);
+        verse_.emplace(VerseInParts{verse_opener(x)});
+    }
+    strophes(x.strophes, verse_->end.closer, verse_->written, continues);
+}
+
+void TreeWriter::finish_verse(const Block& block) {
+    const auto& x = std::get<Block::Stichoi>(block.node);
+    strophes(x.strophes, verse_->end.closer, verse_->written, false);
+    closing_line(verse_->end.closer, x.suffix, x.hypograph, verse_->end.hypograph_required);
+    verse_.reset();
+    previous() = BlockKind::Stichoi;
+}
+
+void TreeWriter::strophes(const std::vector<Strophe>& list, std::string_view closer, bool& written, bool continues) {
     bool first = true;
     for (const Strophe& strophe : list) {
         if (strophe.empty()) continue;
-        if (!first) out_ += '\n';
+        if (written && !(first && continues)) out_ += '\n';
         first = false;
+        written = true;
         for (const auto& line : strophe) {
             text_lines(line, Lines::Verse, closer);
             out_ += '\n';

@@ -31,14 +31,33 @@ void TreeWriter::end_paragraph() {
     out_ += '\n';
 }
 
-void TreeWriter::paragraph_part(const std::vector<Inline>& part) {
+void TreeWriter::paragraph_part(const std::vector<Inline>& part) { opening_part(part, 0); }
+
+void TreeWriter::opening_part(const std::vector<Inline>& part, std::size_t opens) {
     if (!paragraph_) {
         // Its last item is markup, so the paragraph writes something.
         separate_next(BlockKind::Paragraph);
         begin_text_lines(Lines::Paragraph, enclosing_closer());
         paragraph_.emplace();
     }
-    items_after(part, {}, *paragraph_);
+    items_after(part, part_closer(), part_previous(), opens);
+}
+
+void TreeWriter::close_item(const Inline& item) {
+    OpenInline& open = open_inlines_.back();
+    items_after(*inline_content(item), open.closer, open.previous);
+    if (closer_joins_suffix(open.previous, open.closer)) out_ += '|';
+    write_ending(item, open.closer);
+    open_inlines_.pop_back();
+    part_previous() = after(item);
+}
+
+void TreeWriter::open_item(const Inline& item, std::size_t opens) {
+    begin_visible();
+    EndoSpelling uncommon;
+    const std::string_view closer = write_opener(item, uncommon);
+    OpenInline& open = open_inlines_.emplace_back(OpenInline{std::string(closer), {}});
+    items_after(*inline_content(item), open.closer, open.previous, opens);
 }
 
 void TreeWriter::finish_paragraph(const Block& block) {
@@ -66,19 +85,22 @@ void TreeWriter::inlines(const std::vector<Inline>& list, std::string_view close
     if (closer_joins_suffix(previous, closer)) out_ += '|';
 }
 
-void TreeWriter::items_after(const std::vector<Inline>& list, std::string_view closer, After& previous) {
+void TreeWriter::items_after(const std::vector<Inline>& list, std::string_view closer, After& previous,
+                             std::size_t opens) {
     // Most lists hold no enlexis at all, which is told at a glance.
     const bool enlexis = std::any_of(list.begin(), list.end(),
                                      [](const Inline& item) { return item.kind() == InlineKind::Enlexis; });
     if (enlexis) {
-        if (const auto pieces = in_pieces(list)) return items(*pieces, closer, previous);
+        if (const auto pieces = in_pieces(list)) return items(*pieces, closer, previous, opens);
     }
-    items(list, closer, previous);
+    items(list, closer, previous, opens);
 }
 
-void TreeWriter::items(const std::vector<Inline>& list, std::string_view closer, After& previous) {
+void TreeWriter::items(const std::vector<Inline>& list, std::string_view closer, After& previous,
+                       std::size_t opens) {
     std::size_t i = 0;
     while (i < list.size()) {
+        if (opens > 0 && i + 1 == list.size()) return open_item(list[i], opens - 1);
         if (!std::holds_alternative<Inline::Text>(list[i].node)) {
             write(list[i], closer);
             previous = after(list[i]);
@@ -326,30 +348,22 @@ void TreeWriter::write_closer(std::string_view closer) {
 void TreeWriter::write(const Inline& item, std::string_view closer) {
     if (const auto* deixis = std::get_if<Inline::Deixis>(&item.node)) before_deixis(deixis->target, closer);
     begin_visible();
+    const auto with_content = [&](const std::vector<Inline>& content) {
+        EndoSpelling uncommon;
+        const std::string_view content_closer = write_opener(item, uncommon);
+        inlines(content, content_closer);
+        write_ending(item, content_closer);
+    };
     std::visit(overloaded{
                    [](const Inline::Text&) {},  // texts are written by `inlines`
-                   [&](const Inline::EndoSimmere& x) {
-                       EndoSpelling uncommon;
-                       const EndoSpelling& spelling = endo_spelling(x, uncommon);
-                       out_ += '@';
-                       out_ += spelling.token.text;
-                       if (spelling.token.comment_after) out_ += empty_comment;
-                       inlines(x.children, spelling.closer);
-                       write_closer(spelling.closer);
-                       write_suffix(x.suffix, out_);
-                   },
+                   [&](const Inline::EndoSimmere& x) { with_content(x.children); },
                    [&](const Inline::Enlexis& x) {
                        out_ += "@@\"";
                        out_ += x.text;
                        out_ += "\"@@";
                        write_suffix(x.suffix, out_);
                    },
-                   [&](const Inline::Diaphane& x) {
-                       out_ += "@@.";
-                       inlines(x.children, ".@@");
-                       write_closer(".@@");
-                       write_suffix(x.suffix, out_);
-                   },
+                   [&](const Inline::Diaphane& x) { with_content(x.children); },
                    [&](const Inline::Monosim& x) {
                        const std::string param = writable_inline_parameter(x.param);
                        call('@' + sim_token(x.symbol, call_run(x.symbol, param, x.suffix), false).text, param);
@@ -369,12 +383,7 @@ void TreeWriter::write(const Inline& item, std::string_view closer) {
                             x.target);
                        write_suffix(x.suffix, out_);
                    },
-                   [&](const Inline::EndoAxioma& x) {
-                       out_ += "@@:";
-                       inlines(x.children, ":@@");
-                       write_closer(":@@");
-                       call("", x.onym);
-                   },
+                   [&](const Inline::EndoAxioma& x) { with_content(x.children); },
                    [&](const Inline::AxiomaReference& x) {
                        out_ += x.enlexis ? "@@+(:" : "@@(:";
                        out_ += x.onym;
@@ -382,6 +391,26 @@ void TreeWriter::write(const Inline& item, std::string_view closer) {
                    },
                },
                item.node);
+}
+
+std::string_view TreeWriter::write_opener(const Inline& item, EndoSpelling& uncommon) {
+    if (const auto* x = std::get_if<Inline::EndoSimmere>(&item.node)) {
+        const EndoSpelling& spelling = endo_spelling(*x, uncommon);
+        out_ += '@';
+        out_ += spelling.token.text;
+        if (spelling.token.comment_after) out_ += empty_comment;
+        return spelling.closer;
+    }
+    const bool diaphane = item.kind() == InlineKind::Diaphane;
+    out_ += diaphane ? "@@." : "@@:";
+    return diaphane ? ".@@" : ":@@";
+}
+
+void TreeWriter::write_ending(const Inline& item, std::string_view closer) {
+    write_closer(closer);
+    if (const auto* x = std::get_if<Inline::EndoSimmere>(&item.node)) return write_suffix(x->suffix, out_);
+    if (const auto* x = std::get_if<Inline::Diaphane>(&item.node)) return write_suffix(x->suffix, out_);
+    call("", std::get<Inline::EndoAxioma>(item.node).onym);
 }
 
 void TreeWriter::call(std::string_view head, std::string_view param) {

@@ -110,6 +110,21 @@ void DocumentWriter::paragraph_part(const std::vector<Inline>& part) {
     state_->hand_over(piece_size);
 }
 
+void DocumentWriter::opening_part(const std::vector<Inline>& part, std::size_t opens) {
+    state_->writer.opening_part(part, opens);
+    state_->hand_over(piece_size);
+}
+
+void DocumentWriter::close_item(const Inline& item) {
+    state_->writer.close_item(item);
+    state_->hand_over(piece_size);
+}
+
+void DocumentWriter::verse_part(const Block& part, bool continues) {
+    state_->writer.verse_part(part, continues);
+    state_->hand_over(piece_size);
+}
+
 bool DocumentWriter::simple_paragraph(const FlatInlines& inlines, SimNames* names) {
     return state_->simple_paragraph(inlines, names);
 }

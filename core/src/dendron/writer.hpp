@@ -61,6 +61,21 @@ public:
     // rest. Each part is written at once, and with a sink handed on with
     // the lines before it, so a long paragraph need not be held whole.
     void paragraph_part(const std::vector<Inline>& part);
+    // A part whose last item opens an endo-simmere, a diaphane or an
+    // endo-axioma that is not over, as does the last item of its content
+    // again, `opens` levels down; the parts after it are the next items of
+    // the innermost item open, and close_item() ends that one, given with
+    // the rest of its content and what follows its closer. So one large
+    // item need not be held whole either.
+    void opening_part(const std::vector<Inline>& part, std::size_t opens);
+    void close_item(const Inline& item);
+    // The lines of a line block (a Stichoi) in as many parts as the caller
+    // likes, each a Stichoi as it opened (symbol, taxis, lemma) holding the
+    // next lines only, its first strophe going on from the last one of the
+    // part before when `continues`; the block's block() brings the
+    // hypograph and the suffix, and any strophes left, which go on from
+    // none.
+    void verse_part(const Block& part, bool continues);
     // Writes a Paragraph of these items as block() would, when they are of
     // the kinds the paragraph line writer writes and sims are spelled
     // against the document's dialektos (outside any Englossis); false when

@@ -38,6 +38,8 @@ public:
     void open(Block&) override {}
     void block(Block&&) override {}
     void close(Block&) override {}
+    // A long line block is dropped as it is read, too.
+    bool takes_verse_parts() const override { return true; }
 };
 
 // The sink of plero: each piece is named, then written, as soon as it is
@@ -61,9 +63,19 @@ public:
     }
     // A part of a paragraph is named as a block is.
     bool takes_paragraph_parts() const override { return true; }
-    void paragraph_part(Block& part) override {
+    void paragraph_part(Block& part) override { opening_part(part, 0); }
+    bool takes_item_parts() const override { return true; }
+    void opening_part(Block& part, std::size_t opens) override {
         if (failure_ || !take(localizer_.block(part))) return;
-        writer_.paragraph_part(std::get<Block::Paragraph>(part.node).inlines);
+        writer_.opening_part(std::get<Block::Paragraph>(part.node).inlines, opens);
+    }
+    void item_end(Block& part) override {
+        if (failure_ || !take(localizer_.block(part))) return;
+        writer_.close_item(std::get<Block::Paragraph>(part.node).inlines.front());
+    }
+    bool takes_verse_parts() const override { return true; }
+    void verse_part(Block& part, bool continues) override {
+        if (!failure_ && take(localizer_.block(part))) writer_.verse_part(part, continues);
     }
     void close(Block& container) override {
         if (!failure_ && take(localizer_.close(container))) writer_.close(container);
@@ -108,6 +120,13 @@ public:
     void paragraph_part(Block& part) override {
         target_.paragraph_part(std::get<Block::Paragraph>(part.node).inlines);
     }
+    bool takes_item_parts() const override { return true; }
+    void opening_part(Block& part, std::size_t opens) override {
+        target_.opening_part(std::get<Block::Paragraph>(part.node).inlines, opens);
+    }
+    void item_end(Block& part) override { target_.close_item(std::get<Block::Paragraph>(part.node).inlines.front()); }
+    bool takes_verse_parts() const override { return true; }
+    void verse_part(Block& part, bool continues) override { target_.verse_part(part, continues); }
     bool takes_flat_paragraphs() const override { return true; }
     bool flat_paragraph(FlatInlines& inlines) override { return target_.simple_paragraph(inlines); }
 

@@ -15,6 +15,28 @@
 namespace ilvex {
 namespace {
 
+class ItemList;
+
+// An item with content (an endo-simmere, a diaphane or an endo-axioma)
+// whose content is being read. Where the paragraph's sink takes item parts,
+// a content that gathers a part is handed on with the item's opener, and
+// from then on in parts, the item's end last (see BlockSink::opening_part).
+struct OpenItem {
+    ItemList& list;             // the list the item goes to
+    InlineKind kind;
+    const SimDef* sim;          // an endo-simmere's
+    bool handed = false;        // its opener has gone to the sink
+
+    // The item as it opens, without content.
+    Inline head() const {
+        switch (kind) {
+            case InlineKind::EndoSimmere: return Inline::EndoSimmere{sim->symbol, {}, {}, sim->mirrored};
+            case InlineKind::Diaphane: return Inline::Diaphane{};
+            default: return Inline::EndoAxioma{};
+        }
+    }
+};
+
 // The items of one parse_inlines call and the text read since the last item,
 // gathered in the scratch level of its nesting, or put in the flat list of
 // the parse. Comments leave the text alone, so the text around a comment
@@ -22,11 +44,14 @@ namespace {
 // slack of growing them would stay allocated for as long as the tree lives.
 class ItemList {
 public:
-    explicit ItemList(InlineScanner& scanner)
+    // `item` is the item whose content the list is, if any.
+    ItemList(InlineScanner& scanner, OpenItem* item)
         : scratch_(*scanner.scratch),
           level_(scanner.keep ? &scratch_.take(scanner.nesting) : nullptr),
           flat_(scanner.flat),
-          parts_(scanner.nesting == 0 ? scanner.paragraph_parts : nullptr) {}
+          parts_(parts_for(scanner, item)),
+          item_(item),
+          plain_(scanner.plain_text) {}
 
     // Whether the items are kept, in a tree or a flat list that can still
     // hold them; a parse that only validates builds none.
@@ -38,7 +63,11 @@ public:
     // run of the source: such a text stays a view until it becomes an item,
     // and only a text of several pieces is gathered in a buffer.
     void append(std::string_view piece) {
-        if (keeps()) gather(piece);
+        if (keeps()) {
+            gather(piece);
+        } else if (plain_ != nullptr) {
+            plain_->add(piece);
+        }
     }
 
     // Builds the item in place from one of its node kinds, when a tree is
@@ -80,7 +109,24 @@ public:
         if (level_ != nullptr) *items = scratch_.finish(*level_);
     }
 
+    // Adds the item whose content was read as `open`; one whose opener was
+    // handed on is ended at the sink instead.
+    template <class Node>
+    void add_with_content(const OpenItem& open, Node&& node) {
+        if (!open.handed) return add(std::forward<Node>(node));
+        flush();
+        Block part(Block::Paragraph{});
+        std::get<Block::Paragraph>(part.node).inlines.emplace_back(std::forward<Node>(node));
+        parts_->item_end(part);
+        if (scratch_.recycling) scratch_.take_back(part);
+    }
+
 private:
+    static BlockSink* parts_for(const InlineScanner& scanner, const OpenItem* item) {
+        if (scanner.nesting == 0) return scanner.paragraph_parts;
+        const bool streamed = item != nullptr && item->list.parts_ != nullptr && item->list.parts_->takes_item_parts();
+        return streamed ? item->list.parts_ : nullptr;
+    }
     // append's work when the text is kept; apart, so that a parse that
     // only validates reads no further than the test in append.
     void gather(std::string_view piece) {
@@ -121,16 +167,67 @@ private:
 
     // Hands the items gathered so far on to the paragraph's sink, in the
     // level's own list, which then gathers the next ones over them. The
-    // last item is markup (added just now), so no text is split.
+    // last item is markup (added just now), so no text is split. The
+    // content of an item not handed on yet goes with the item's opener,
+    // after the items of the enclosing lists before it.
     void hand_on_part() {
-        std::vector<Inline>& items = level_->items;
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(level_->used), items.end());
+        if (item_ != nullptr && !item_->handed) return hand_on_opening();
         Block part(Block::Paragraph{});
         std::vector<Inline>& handed = std::get<Block::Paragraph>(part.node).inlines;
-        handed.swap(items);
+        handed.swap(gathered());
         parts_->paragraph_part(part);
-        handed.swap(items);
-        if (scratch_.recycling) scratch_.take_back_items(items);
+        handed.swap(level_->items);
+        recycle();
+    }
+
+    // The lists from this one out to the first one handed on (the
+    // paragraph's, or an open item's) hold each the next as their last
+    // item, the text before it made an item first, for the sink to open
+    // them all; then each list gathers anew.
+    void hand_on_opening() {
+        std::vector<ItemList*> lists{this};
+        while (lists.back()->item_ != nullptr && !lists.back()->item_->handed) {
+            lists.push_back(&lists.back()->item_->list);
+            lists.back()->flush();
+        }
+        std::vector<Inline> heads;  // of the items opened, outermost last
+        heads.reserve(lists.size() - 1);
+        for (std::size_t k = 0; k + 1 < lists.size(); ++k) {
+            Inline& head = heads.emplace_back(lists[k]->item_->head());
+            inline_content(head)->swap(lists[k]->gathered());
+            if (k > 0) inline_content(head)->push_back(std::move(heads[k - 1]));
+        }
+        Block part(Block::Paragraph{});
+        std::vector<Inline>& handed = std::get<Block::Paragraph>(part.node).inlines;
+        handed.swap(lists.back()->gathered());
+        handed.push_back(std::move(heads.back()));
+        parts_->opening_part(part, heads.size());
+        heads.back() = std::move(handed.back());
+        handed.pop_back();
+        handed.swap(lists.back()->level_->items);
+        for (std::size_t k = heads.size(); k-- > 0;) {
+            if (k > 0) {
+                heads[k - 1] = std::move(inline_content(heads[k])->back());
+                inline_content(heads[k])->pop_back();
+            }
+            inline_content(heads[k])->swap(lists[k]->level_->items);
+            lists[k]->item_->handed = true;
+        }
+        for (ItemList* list : lists) list->recycle();
+    }
+
+    // The items gathered, without the ones left after them, to be swapped
+    // out (and back into level_->items).
+    std::vector<Inline>& gathered() {
+        std::vector<Inline>& items = level_->items;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(level_->used), items.end());
+        return items;
+    }
+
+    // Once the items gathered are handed on, the next ones are gathered
+    // over them.
+    void recycle() {
+        if (scratch_.recycling) scratch_.take_back_items(level_->items);
         level_->used = 0;
     }
 
@@ -145,9 +242,15 @@ private:
     InlineScratch::Level* level_;  // null when no tree is kept
     FlatInlines* flat_;            // where the items go when they go to a flat list
     BlockSink* parts_;      // where a paragraph's items go in parts; null when kept whole
+    OpenItem* item_;        // the item whose content the list is; null at the top
+    PlainText* plain_;      // where the text goes when only the plain text is kept
     std::string_view run_;  // the text read, while it is one run of the source
     std::string* joined_ = nullptr;  // the text read, once it is of several pieces
 };
+
+// parse_inlines for the content of `item`, when not null.
+Status parse_inlines(InlineScanner& scanner, const Dialektos& dialektos, std::optional<std::string_view> closer,
+                     std::vector<Inline>* items, OpenItem* item);
 
 // A run of consecutive sigils: its byte offset and length (a sigil is one byte).
 struct SigilRun {
@@ -257,14 +360,14 @@ private:
 // from driving the recursion through the stack.
 Status parse_nested(InlineScanner& scanner, const Dialektos& dialektos, const SigilRun& run,
                     std::string_view closer, std::size_t opener_sigils, std::string_view opener_rest,
-                    Children& children) {
+                    Children& children, OpenItem& item) {
     if (scanner.nesting >= max_inline_nesting) {
         return error_at(
             scanner, run.start,
             other(concat({"nesting deeper than ", std::to_string(max_inline_nesting), " levels"})));
     }
     ++scanner.nesting;
-    Status read = parse_inlines(scanner, dialektos, closer, children.target());
+    Status read = parse_inlines(scanner, dialektos, closer, children.target(), &item);
     --scanner.nesting;
     if (!read) return read;
     if (!scanner.at(closer)) {
@@ -332,7 +435,10 @@ Status parse_endo_simmere(InlineScanner& scanner, const Dialektos& dialektos, co
     // In a flat list its content follows its opening, up to its Close.
     if (list.flat()) list.open_flat(sim.symbol, sim.mirrored);
     Children children(scanner);
-    if (Status read = parse_nested(scanner, dialektos, run, closer, 1, sim.symbol, children); !read) return read;
+    OpenItem item{list, InlineKind::EndoSimmere, &sim};
+    if (Status read = parse_nested(scanner, dialektos, run, closer, 1, sim.symbol, children, item); !read) {
+        return read;
+    }
     Suffix suffix;
     if (Status read = parse_suffix(scanner, suffix); !read) return std::move(read).error();
     // Its onym stands where its closer does, after what its body holds.
@@ -340,7 +446,7 @@ Status parse_endo_simmere(InlineScanner& scanner, const Dialektos& dialektos, co
     if (list.flat()) {
         list.add_flat(FlatInline::Kind::Close, {}, {}, std::move(suffix));
     } else if (list.keeps()) {
-        list.add(Inline::EndoSimmere{sim.symbol, children.taken(), std::move(suffix), sim.mirrored});
+        list.add_with_content(item, Inline::EndoSimmere{sim.symbol, children.taken(), std::move(suffix), sim.mirrored});
     }
     return {};
 }
@@ -448,6 +554,8 @@ Status parse_inline_enlexis(InlineScanner& scanner, const SigilRun& run, ItemLis
         list.add_flat(FlatInline::Kind::Enlexis, *text, {}, std::move(suffix));
     } else if (list.keeps()) {
         list.add(Inline::Enlexis{std::string(*text), std::move(suffix)});
+    } else if (scanner.plain_text != nullptr) {
+        scanner.plain_text->add(*text);
     }
     return {};
 }
@@ -481,13 +589,14 @@ Status parse_inline_diaphane(InlineScanner& scanner, const Dialektos& dialektos,
     list.decline_flat();
     scanner.pos = run.end() + 1;
     Children children(scanner);
-    if (Status read = parse_nested(scanner, dialektos, run, concat({".", sigils(scanner, 2)}), 2, ".", children);
+    OpenItem item{list, InlineKind::Diaphane, nullptr};
+    if (Status read = parse_nested(scanner, dialektos, run, concat({".", sigils(scanner, 2)}), 2, ".", children, item);
         !read) {
         return read;
     }
     Suffix suffix;
     if (Status read = parse_suffix(scanner, suffix); !read) return std::move(read).error();
-    if (list.keeps()) list.add(Inline::Diaphane{children.taken(), std::move(suffix)});
+    if (list.keeps()) list.add_with_content(item, Inline::Diaphane{children.taken(), std::move(suffix)});
     return {};
 }
 
@@ -496,11 +605,14 @@ Status parse_endo_axioma(InlineScanner& scanner, const Dialektos& dialektos, con
                          ItemList& list) {
     list.decline_flat();
     scanner.pos = run.end() + 1;
-    // An axioma body holds no references of the outline.
+    // An axioma body holds no references of the outline, nor plain text.
     ReferenceSink* const references = std::exchange(scanner.references, nullptr);
+    PlainText* const plain_text = std::exchange(scanner.plain_text, nullptr);
     Children children(scanner);
-    Status read = parse_nested(scanner, dialektos, run, concat({":", sigils(scanner, 2)}), 2, ":", children);
+    OpenItem item{list, InlineKind::EndoAxioma, nullptr};
+    Status read = parse_nested(scanner, dialektos, run, concat({":", sigils(scanner, 2)}), 2, ":", children, item);
     scanner.references = references;
+    scanner.plain_text = plain_text;
     if (!read) return read;
     if (!scanner.byte_is(scanner.pos, '(')) {
         return error_here(scanner, other("endo-axioma requires `(onym)` after its episim"));
@@ -511,7 +623,7 @@ Status parse_endo_axioma(InlineScanner& scanner, const Dialektos& dialektos, con
     if (!is_valid_onym(*onym)) {
         return error_here(scanner, Error(ErrorKind::InvalidOnym, std::string(*onym)));
     }
-    if (list.keeps()) list.add(Inline::EndoAxioma{std::string(*onym), children.taken()});
+    if (list.keeps()) list.add_with_content(item, Inline::EndoAxioma{std::string(*onym), children.taken()});
     return {};
 }
 
@@ -556,18 +668,16 @@ Status parse_sigil_item(InlineScanner& scanner, const Dialektos& dialektos, cons
     return refuse_block_form(scanner, run);
 }
 
-}  // namespace
-
 Status parse_inlines(InlineScanner& scanner, const Dialektos& dialektos, std::optional<std::string_view> closer,
-                     std::vector<Inline>* items) {
+                     std::vector<Inline>* items, OpenItem* item) {
     if (scanner.scratch == nullptr) {
         InlineScratch own;
         scanner.scratch = &own;
-        Status read = parse_inlines(scanner, dialektos, closer, items);
+        Status read = parse_inlines(scanner, dialektos, closer, items, item);
         scanner.scratch = nullptr;
         return read;
     }
-    ItemList list(scanner);
+    ItemList list(scanner, item);
     // The bytes that can begin markup, and the closer's first byte (the
     // sigil again when there is none).
     const FourBytes stops(scanner.sigil(), scanner.escape(), '|',
@@ -606,6 +716,13 @@ Status parse_inlines(InlineScanner& scanner, const Dialektos& dialektos, std::op
     return {};
 }
 
+}  // namespace
+
+Status parse_inlines(InlineScanner& scanner, const Dialektos& dialektos, std::optional<std::string_view> closer,
+                     std::vector<Inline>* items) {
+    return parse_inlines(scanner, dialektos, closer, items, nullptr);
+}
+
 namespace {
 
 InlineScanner scanner_for(const ParserState& state, const Dialektos& dialektos, std::string_view text,
@@ -632,10 +749,19 @@ Status parse_whole(InlineScanner& scanner, const Dialektos& dialektos, std::vect
 Result<std::vector<Inline>> parse_inline_text(const ParserState& state, const Dialektos& dialektos,
                                               std::string_view text, std::uint64_t base_line, bool whole,
                                               BlockSink* parts) {
-    InlineScanner scanner =
-        scanner_for(state, dialektos, text, base_line, state.keep_content || (whole && state.collect_records));
+    InlineScanner scanner = scanner_for(state, dialektos, text, base_line, state.keep_content);
     scanner.paragraph_parts = parts;
     std::vector<Inline> items;
+    if (whole && state.collect_records && !state.keep_content) {
+        // The records hold a lemma's plain text alone: the items give it
+        // as they are read, and only it is kept, as a single text.
+        PlainText plain;
+        scanner.plain_text = &plain;
+        if (Status read = parse_whole(scanner, dialektos, nullptr); !read) return std::move(read).error();
+        std::string lemma = std::move(plain).finish();
+        if (!lemma.empty()) items.emplace_back(Inline::Text{std::move(lemma)});
+        return items;
+    }
     if (Status read = parse_whole(scanner, dialektos, &items); !read) return std::move(read).error();
     return items;
 }

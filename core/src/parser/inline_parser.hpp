@@ -21,11 +21,12 @@ namespace ilvex {
 inline constexpr std::size_t max_inline_nesting = 256;
 
 // Parses `text`, which begins on the document line with 0-based index
-// `base_line`; errors are located at the line and character column. A
-// `whole` text (a lemma) keeps its items even where running text keeps none
-// when the parse collects records. With `parts` (a paragraph's sink that
-// takes them), the items kept go there in parts as they are read, and only
-// the last ones are returned.
+// `base_line`; errors are located at the line and character column. Where
+// running text keeps no items but the parse collects records, a `whole`
+// text (a lemma) gives its plain text, which is all a record holds of it,
+// as a single text item (none when empty). With `parts` (a paragraph's sink
+// that takes them), the items kept go there in parts as they are read, and
+// only the last ones are returned.
 Result<std::vector<Inline>> parse_inline_text(const ParserState& state, const Dialektos& dialektos,
                                               std::string_view text, std::uint64_t base_line,
                                               bool whole = false, BlockSink* parts = nullptr);

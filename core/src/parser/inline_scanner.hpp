@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dendron/document.hpp"
 #include "dendron/flat_inlines.hpp"
 #include "dendron/reference_sink.hpp"
 #include "dialektos/error.hpp"
@@ -45,6 +46,10 @@ struct InlineScanner {
     // Where the items go as a flat list instead of a tree (`keep` off), for
     // a sink that writes such a paragraph itself.
     FlatInlines* flat = nullptr;
+    // Where the plain text of the items goes instead (`keep` off), for a
+    // lemma of which an outline keeps only that; null inside an
+    // endo-axioma, whose content the plain text leaves out.
+    PlainText* plain_text = nullptr;
 
     char sigil() const { return backslash ? '\\' : '@'; }
     // The other sigil character escapes the sigil and "|".

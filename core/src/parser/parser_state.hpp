@@ -49,6 +49,39 @@ public:
     // parse to reuse.
     virtual void paragraph_part(Block& part) { (void)part; }
 
+    // Whether the sink, taking a paragraph in parts, also takes the content
+    // of any one of its items (an endo-simmere, a diaphane or an
+    // endo-axioma, at any depth) in parts, so that one large item need not
+    // be held whole either.
+    virtual bool takes_item_parts() const { return false; }
+    // Items as paragraph_part gives them, the last of which opens an item
+    // that is not over: it holds the content read so far, whose last item
+    // again opens one when `opens` is 2 or more, and so on `opens` levels
+    // down. From then on paragraph_part gives the next items of the
+    // innermost item open, and item_end ends it.
+    virtual void opening_part(Block& part, std::size_t opens) {
+        (void)part;
+        (void)opens;
+    }
+    // The end of the innermost item open: `part` is a Paragraph holding that
+    // item alone, with the rest of its content and what follows its closer
+    // (its suffix, or an endo-axioma's onym).
+    virtual void item_end(Block& part) { (void)part; }
+
+    // Whether the sink takes a long line block (a Stichoi) in parts as it
+    // is read, so that the parse holds a bounded number of its lines.
+    virtual bool takes_verse_parts() const { return false; }
+    // The line block being read with its next lines: `part` is the Stichoi
+    // as it opened (its symbol, taxis and lemma) holding only them, its
+    // first strophe going on from the last strophe of the part before when
+    // `continues`. Once a block has come in parts, its `block` holds no
+    // strophes: it brings the hypograph and the suffix, and ends it. The
+    // sink may change the part but leaves it a Stichoi.
+    virtual void verse_part(Block& part, bool continues) {
+        (void)part;
+        (void)continues;
+    }
+
     // Whether the sink may write a paragraph from its flat list of items
     // (see flat_paragraph), so that the parse builds no tree for it.
     virtual bool takes_flat_paragraphs() const { return false; }

@@ -84,39 +84,53 @@ Result<std::vector<Inline>> read_lemma(const ParserState& state, const Dialektos
     return inline_content(state, dialektos, lemma, state.pos, true);
 }
 
-struct VerseBody {
-    std::vector<Strophe> strophes;
-    bool closed = false;  // false: the text ended before the closer
-};
+// How many verse lines a line block gathers before handing them on, to a
+// sink that takes them in parts: enough that a part costs little, few
+// enough to be held at once.
+constexpr std::size_t verse_part_lines = 256;
 
 // Reads verse lines from `state.pos` up to the line that begins with the
-// closer, and leaves `pos` on it. Blank lines separate strophes; a verse
-// line keeps its leading white space.
-Result<VerseBody> read_verse_body(ParserState& state, const Dialektos& dialektos,
-                                  std::string_view closer) {
-    VerseBody body;
-    Strophe strophe;
-    auto close_strophe = [&] {
-        if (!strophe.empty()) body.strophes.push_back(std::move(strophe));
-        strophe.clear();
+// closer into the strophes of `block`, and leaves `pos` on it: false when
+// the text ends before the closer. Blank lines separate strophes; a verse
+// line keeps its leading white space. A sink that takes verse parts gets
+// the block with the lines read so far every few hundred lines, and the
+// last ones at the closer, the block then holding none.
+Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std::string_view closer,
+                             Block::Stichoi& block) {
+    BlockSink* parts = state.sink != nullptr && state.sink->takes_verse_parts() ? state.sink : nullptr;
+    std::vector<Strophe>& strophes = block.strophes;
+    bool in_strophe = false;  // no blank line since the last verse line
+    bool continues = false;   // the part's first strophe goes on from the last part's
+    bool handed = false;
+    std::size_t lines = 0;
+    const auto hand_on = [&] {
+        Block part(std::move(block));
+        parts->verse_part(part, continues);
+        block = std::move(std::get<Block::Stichoi>(part.node));
+        strophes.clear();
+        handed = true;
+        lines = 0;
     };
     for (; state.lines.has(state.pos); ++state.pos) {
         const std::string_view line = state.lines[state.pos];
         const std::string_view start_trimmed = unicode::trim_start(line);
         if (begins_with_closer(start_trimmed, closer)) {
-            close_strophe();
-            body.closed = true;
-            return body;
+            if (handed && !strophes.empty()) hand_on();
+            return true;
         }
         if (start_trimmed.empty()) {
-            close_strophe();
+            in_strophe = false;
             continue;
         }
         auto verse = parse_inline_text(state, dialektos, unicode::trim_end(line), state.pos);
         if (!verse) return std::move(verse).error();
-        strophe.push_back(std::move(verse).value());
+        if (strophes.empty()) continues = in_strophe;
+        if (strophes.empty() || !in_strophe) strophes.emplace_back();
+        in_strophe = true;
+        strophes.back().push_back(std::move(verse).value());
+        if (parts != nullptr && ++lines == verse_part_lines) hand_on();
     }
-    return body;
+    return false;
 }
 
 // The closing line at `state.pos`: the suffix after the closer, then the
@@ -174,16 +188,17 @@ Result<LineOutcome> parse_sim_header(ParserState& state, const Dialektos& dialek
             return {};
         });
     }
-    auto body = read_verse_body(state, dialektos, closer);
-    if (!body) return std::move(body).error();
-    if (!body->closed) {
+    Block::Stichoi block{sim.mirrored, sim.symbol, std::move(lemma).value(), {}, {}, {}, *taxis};
+    auto closed = read_verse_body(state, dialektos, closer, block);
+    if (!closed) return std::move(closed).error();
+    if (!*closed) {
         return at_line(state, Error(ErrorKind::UnmatchedSim, state.sigil() + sim.symbol), opener);
     }
     auto closing = check_hypograph(state, dialektos, sim, closer.size(), form->hypograph);
     if (!closing) return std::move(closing).error();
-    return LineOutcome{Block(Block::Stichoi{sim.mirrored, sim.symbol, std::move(lemma).value(),
-                                            std::move(body->strophes), std::move(closing->hypograph),
-                                            std::move(closing->suffix), *taxis})};
+    block.hypograph = std::move(closing->hypograph);
+    block.suffix = std::move(closing->suffix);
+    return LineOutcome{Block(std::move(block))};
 }
 
 Result<SuffixAndHypograph> check_hypograph(ParserState& state, const Dialektos& dialektos,
@@ -199,17 +214,18 @@ Result<Block> parse_line_block(ParserState& state, const Dialektos& dialektos,
     if (!lemma) return std::move(lemma).error();
     ++state.pos;
     const std::string closer = trigraph_closer(state, '=');
-    auto body = read_verse_body(state, dialektos, closer);
-    if (!body) return std::move(body).error();
-    if (!body->closed) {
+    Block::Stichoi block{true, std::nullopt, std::move(lemma).value(), {}, {}, {}, Taxis::absent()};
+    auto closed = read_verse_body(state, dialektos, closer, block);
+    if (!closed) return std::move(closed).error();
+    if (!*closed) {
         return at_line(state, Error(ErrorKind::UnmatchedSim, sigils(state, 3) + "="), opener);
     }
     // The anonymous block has no sim whose settings could refuse a hypograph.
     auto closing = read_closing_line(state, dialektos, closer.size(), Occurrence::Optional, "");
     if (!closing) return std::move(closing).error();
-    return Block(Block::Stichoi{true, std::nullopt, std::move(lemma).value(),
-                                std::move(body->strophes), std::move(closing->hypograph),
-                                std::move(closing->suffix), Taxis::absent()});
+    block.hypograph = std::move(closing->hypograph);
+    block.suffix = std::move(closing->suffix);
+    return Block(std::move(block));
 }
 
 Result<Suffix> parse_rest_of_line(ParserState& state, std::string_view closer) {

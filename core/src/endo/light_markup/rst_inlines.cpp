@@ -120,10 +120,13 @@ std::optional<std::size_t> RstInlineConverter::star_span(std::size_t i, std::siz
 }
 
 // "[#label]_", the label up to the first "]_". The label is the deixis
-// target, which must be an onym to be written.
+// target, which must be an onym to be written. Once one cannot be, the
+// converter's answer is that error whatever follows, so no later label is
+// read: an unclosed "[#" before each of many others would otherwise have
+// the error of each copy the rest of the text.
 std::optional<std::size_t> RstInlineConverter::footnote_reference(std::size_t i, std::size_t end,
                                                                   std::vector<Inline>& out) const {
-    if (i + 1 >= end || text_[i + 1] != '#') return std::nullopt;
+    if (error_ || i + 1 >= end || text_[i + 1] != '#') return std::nullopt;
     const auto close = footnote_closers_.first(i + 2, end);
     if (!close) return std::nullopt;
     Result<std::string> target = context_.onym(text_.substr(i + 2, *close - i - 2));
