@@ -1,5 +1,6 @@
 #include "endo/import_sink.hpp"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -18,11 +19,32 @@ std::vector<Block>* block_body(Block& block) {
 
 void ImportSink::block(Block&& block) {
     if (!ascii_strings_) compose_strings(block);
+    if (in_parts_) {
+        in_parts_ = false;
+        if (!parts_.empty()) {
+            // The rest of the paragraph after the parts gathered.
+            std::vector<Inline>& rest = std::get<Block::Paragraph>(block.node).inlines;
+            parts_.insert(parts_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+            rest = std::move(parts_);
+            parts_ = {};
+        }
+    }
     if (open_.empty() || takes_pieces()) {
         accept(std::move(block));
     } else {
         block_body(open_.back())->push_back(std::move(block));
     }
+}
+
+void ImportSink::paragraph_part(std::vector<Inline>& part) {
+    if (!ascii_strings_) compose_strings(part);
+    in_parts_ = true;
+    if (takes_pieces()) {
+        accept_part(part);
+    } else {
+        parts_.insert(parts_.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    part.clear();
 }
 
 void ImportSink::open(Block&& block) {

@@ -43,10 +43,31 @@ public:
     // A paragraph whose inlines the importer read as a flat list, taken as
     // it stands by a sink that writes such paragraphs as lines: false when
     // the sink did not take it, and the importer gives the paragraph's tree
-    // to block() instead. Only strings already in NFC are taken so.
+    // to block() instead. Only strings already in NFC are taken so, and
+    // never after a part of the paragraph.
     bool flat_paragraph(const FlatInlines& inlines) {
-        return ascii_strings_ && (open_.empty() || takes_pieces()) && accept_flat(inlines);
+        return ascii_strings_ && !in_parts_ && (open_.empty() || takes_pieces()) && accept_flat(inlines);
     }
+
+    // The first items of a Paragraph, for an importer whose paragraph may
+    // hold most of a document: in as many parts as it likes, the last item
+    // of each not a text (so that no text is split, and each part is
+    // complete as it stands), then the rest of the paragraph through
+    // block(), as a Paragraph of its remaining items (perhaps none). The
+    // importer hands a part once it holds part_items items or more, and
+    // clears and reuses the list: the sink has moved from it or written it.
+    // A sink that writes as it goes writes each part at once; any other
+    // gathers the parts and gets the whole paragraph at its block().
+    void paragraph_part(std::vector<Inline>& part);
+    static constexpr std::size_t part_items = 1024;
+    // Whether a paragraph's items read so far make a part: part_items or
+    // more, the last of them not a text.
+    static bool part_ready(const std::vector<Inline>& items) {
+        return items.size() >= part_items && items.back().kind() != InlineKind::Text;
+    }
+    // Whether the paragraph being read has had a part, so that what the
+    // importer would do to its whole list (trim its start) is done already.
+    bool in_paragraph_parts() const { return in_parts_; }
 
     // Told by an importer whose every string is a piece of an ASCII source
     // or an ASCII constant of its own: such strings are in NFC already, and
@@ -65,8 +86,13 @@ private:
     virtual void accept_open(const Block&) {}
     virtual void accept_close(const Block&) {}
     virtual bool accept_flat(const FlatInlines&) { return false; }
+    // A sink that takes pieces takes a paragraph's parts too.
+    virtual void accept_part(const std::vector<Inline>&) {}
 
     std::vector<Block> open_;  // the blocks opened and not yet closed, innermost last
+    // The parts of the paragraph being read, for a sink that takes none.
+    std::vector<Inline> parts_;
+    bool in_parts_ = false;
     bool ascii_strings_ = false;
 };
 

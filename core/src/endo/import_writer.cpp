@@ -35,6 +35,8 @@ DocumentWriter& ImportWriter::writer() {
 // body can be written as lines too.
 void ImportWriter::accept(Block&& block) {
     if (const auto* paragraph = std::get_if<Block::Paragraph>(&block.node)) {
+        // The rest of a paragraph in parts, which only the writer can end.
+        if (std::exchange(in_paragraph_parts_, false)) return writer().block(block);
         if (writer().simple_paragraph(paragraph->inlines)) return;
     } else if (std::vector<Block>* children = block_body(block)) {
         accept_open(block);
@@ -43,6 +45,11 @@ void ImportWriter::accept(Block&& block) {
         return;
     }
     writer().block(block);
+}
+
+void ImportWriter::accept_part(const std::vector<Inline>& part) {
+    in_paragraph_parts_ = true;
+    writer().paragraph_part(part);
 }
 
 bool ImportWriter::accept_flat(const FlatInlines& inlines) { return writer().simple_paragraph(inlines); }

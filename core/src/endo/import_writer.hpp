@@ -42,6 +42,7 @@ private:
     void accept_close(const Block& block) override;
     DocumentWriter& writer();
     bool accept_flat(const FlatInlines& inlines) override;
+    void accept_part(const std::vector<Inline>& part) override;
     // Writes the opening line of a Para of the common kind itself, keeping
     // its closing line for close; false for any other block.
     bool opened_as_line(const Block& block);
@@ -53,6 +54,7 @@ private:
     // For each block opened and not yet closed, the closing line of a Para
     // opened as a line, or nothing where the writer opened it.
     std::vector<std::optional<std::string>> closings_;
+    bool in_paragraph_parts_ = false;  // the writer has the first parts of a paragraph
 };
 
 }  // namespace ilvex

@@ -71,6 +71,10 @@ public:
 
     bool has_breaks() const { return !breaks_.empty(); }
 
+    // The items of a run without breaks, which a caller reading a long one
+    // may hand on in parts and clear.
+    std::vector<Inline>& unbroken_items() { return items_; }
+
     // The items split at the breaks: one line more than there are breaks.
     std::vector<std::vector<Inline>> lines() &&;
 

@@ -89,6 +89,8 @@ void compose(std::vector<Block>& blocks) {
 
 void compose_strings(Block& block) { compose_node(block); }
 
+void compose_strings(std::vector<Inline>& inlines) { compose(inlines); }
+
 std::optional<std::string> writable_genos(std::string_view word) {
     if (is_valid_genos(word)) return std::string(word);
     std::string lower = unicode::ascii_lowercase(word);

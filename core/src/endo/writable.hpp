@@ -33,5 +33,6 @@ void isolate_trailing_backslashes(std::vector<Inline>& inlines);
 // NFC joined is not the two NFCs side by side (a combining mark that begins
 // the second) are joined.
 void compose_strings(Block& block);
+void compose_strings(std::vector<Inline>& inlines);
 
 }  // namespace ilvex

@@ -26,9 +26,11 @@ std::size_t heading_level(std::string_view name) {
     return level && *level >= 1 && *level <= 6 ? static_cast<std::size_t>(*level) : 0;
 }
 
-// The running text of a heading, paragraph or list item element.
-Result<std::vector<Inline>> running_inlines(HtmlConverter& converter, const XmlOpen& open) {
-    Result<InlineRun> run = import_html_element_inlines(converter, open, false);
+// The running text of a heading, paragraph or list item element; with
+// `parts`, a paragraph's, handed on in parts (see import_html_inlines).
+Result<std::vector<Inline>> running_inlines(HtmlConverter& converter, const XmlOpen& open,
+                                            ImportSink* parts = nullptr) {
+    Result<InlineRun> run = import_html_element_inlines(converter, open, false, parts);
     if (!run) return std::move(run).error();
     std::vector<Inline> inlines = std::move(run).value().inlines();
     as_running_text(inlines);
@@ -145,13 +147,15 @@ Result<Block> image_block(HtmlConverter& converter, const XmlOpen& open) {
 }
 
 Result<Block> block_element(HtmlConverter& converter, const XmlOpen& open) {
+    // Taken at once: a block read inside this one is collected with it.
+    ImportSink* const parts = std::exchange(converter.paragraph_parts, nullptr);
     if (const std::size_t level = heading_level(open.name)) {
         Result<std::vector<Inline>> inlines = running_inlines(converter, open);
         if (!inlines) return std::move(inlines).error();
         return single_sim_paragraph(std::string(level, '#'), std::move(inlines).value());
     }
     if (open.name == "p") {
-        Result<std::vector<Inline>> inlines = running_inlines(converter, open);
+        Result<std::vector<Inline>> inlines = running_inlines(converter, open, parts);
         if (!inlines) return std::move(inlines).error();
         return Block(Block::Paragraph{std::move(inlines).value()});
     }

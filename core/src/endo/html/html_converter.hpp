@@ -14,6 +14,7 @@
 #include "endo/html/html_tokens.hpp"
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
+#include "endo/import_sink.hpp"
 #include "endo/placeholder_marks.hpp"
 #include "endo/xml/xml_token.hpp"
 
@@ -33,6 +34,9 @@ struct HtmlConverter {
     // The em, strong and span elements open around the current point of a
     // strophe.
     std::size_t verse_markup = 0;
+    // The sink while the next block of a level it takes block by block is
+    // read, which a long paragraph goes to in parts; null elsewhere.
+    ImportSink* paragraph_parts = nullptr;
 };
 
 // How many em, strong and span elements a br may stand in within a
@@ -60,11 +64,16 @@ Result<std::vector<Block>> import_html_blocks(HtmlConverter& converter, std::str
 
 // The inlines up to the `Close` named `end`, which is read too. With
 // `verse`, a br ends a line of a strophe and is kept as a break of the run.
-Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse);
+// With `parts`, they are a paragraph's running text, whose first items go
+// there in parts (see ImportSink::paragraph_part): the run is the rest.
+Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse,
+                                      ImportSink* parts = nullptr);
 
 // The inlines of the element that `open` opens, one level deeper, up to
-// its `Close`; none for an empty-element tag.
-Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse);
+// its `Close`; none for an empty-element tag. `parts` as for
+// import_html_inlines.
+Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse,
+                                              ImportSink* parts = nullptr);
 
 // The verse division that `div` opens, as a `Stichoi` block.
 Result<Block> import_html_verse_division(HtmlConverter& converter, const XmlOpen& div, Taxis taxis,

@@ -55,7 +55,9 @@ Status convert(HtmlConverter& converter, ImportSink& sink, std::optional<std::st
             sink.close();
             continue;
         }
+        converter.paragraph_parts = &sink;
         Result<std::optional<Block>> next = next_html_block(converter, end);
+        converter.paragraph_parts = nullptr;
         if (!next) return std::move(next).error();
         if (!next.value()) return {};
         sink.block(std::move(*next.value()));

@@ -111,14 +111,16 @@ Status inline_element(HtmlConverter& converter, const XmlOpen& open, bool verse,
 
 }  // namespace
 
-Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse) {
+Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse,
+                                              ImportSink* parts) {
     if (open.self_closing) return InlineRun();
     Result<NestingDepth::Level> level = converter.context.enter();
     if (!level) return std::move(level).error();
-    return import_html_inlines(converter, open.name, verse);
+    return import_html_inlines(converter, open.name, verse, parts);
 }
 
-Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse) {
+Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse,
+                                      ImportSink* parts) {
     InlineRun run;
     for (;;) {
         std::optional<XmlToken> token = converter.tokens.take();
@@ -132,6 +134,12 @@ Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view
             continue;
         }
         if (Status done = inline_element(converter, std::get<XmlOpen>(*token), verse, run); !done) return done.error();
+        // Running text is made a text at a time (see as_running_text), so a
+        // part that ends in markup is made as the whole would be.
+        if (parts != nullptr && ImportSink::part_ready(run.unbroken_items())) {
+            as_running_text(run.unbroken_items());
+            parts->paragraph_part(run.unbroken_items());
+        }
     }
 }
 

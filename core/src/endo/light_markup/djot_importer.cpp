@@ -62,18 +62,26 @@ private:
 
     LineWindow window_;
     ImportContext context_{djot_import_error};
+    // The sink while a top-level construct is read, which a long paragraph
+    // goes to in parts; null on a nested level, whose blocks are collected.
+    ImportSink* parts_ = nullptr;
 };
 
 Status DjotParser::parse(ImportSink& sink) {
+    parts_ = &sink;
     return stream_blocks(window_, sink, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
         return read_block(range, at, out);
     });
 }
 
 Result<std::vector<Block>> DjotParser::parse_level(LineRange lines, std::size_t i) {
-    return read_level(lines, i, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
+    ImportSink* const top_level = std::exchange(parts_, nullptr);
+    Result<std::vector<Block>> blocks =
+        read_level(lines, i, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
+            return read_block(range, at, out);
+        });
+    parts_ = top_level;
+    return blocks;
 }
 
 Result<std::size_t> DjotParser::read_block(LineRange lines, std::size_t i,
@@ -145,7 +153,9 @@ std::size_t DjotParser::read_paragraph(LineRange lines, std::size_t i, std::vect
     while (lines.has(end) && !opens_block(unicode::trim_end(lines[end]))) ++end;
     for (std::size_t k = i; k < end; ++k) lines[k] = unicode::trim(lines[k]);
     const std::string text = joined_lines(lines, i, end);
-    if (auto block = paragraph_block(djot_inlines(text))) blocks.push_back(std::move(*block));
+    std::vector<Inline> inlines = djot_inlines(text, parts_);
+    const bool after_parts = parts_ != nullptr && parts_->in_paragraph_parts();
+    if (auto block = paragraph_block(std::move(inlines), after_parts)) blocks.push_back(std::move(*block));
     return end;
 }
 

@@ -55,9 +55,9 @@ std::optional<std::size_t> DjotInlineConverter::span(std::size_t i, std::size_t 
 
 }  // namespace
 
-std::vector<Inline> djot_inlines(std::string_view text) {
+std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts) {
     const DjotInlineConverter converter(text);
-    return converter.convert(0, converter.size());
+    return converter.convert(0, converter.size(), parts);
 }
 
 }  // namespace ilvex

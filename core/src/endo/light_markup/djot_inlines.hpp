@@ -1,6 +1,8 @@
 // The inline converter of the djot importer.
 #pragma once
 
+#include "endo/import_sink.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace ilvex {
 // flanking rules, backslash escapes of ASCII punctuation, code spans,
 // autolinks and links "[text](url)". Images "![", footnote references "[^"
 // and everything unclosed are text.
-std::vector<Inline> djot_inlines(std::string_view text);
+// With `parts`, the text is a paragraph's, whose first items go there in
+// parts as they are read (see LightInlineConverter::convert); what is given
+// is the rest.
+std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts = nullptr);
 
 }  // namespace ilvex

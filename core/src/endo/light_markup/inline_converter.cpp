@@ -1,9 +1,11 @@
 #include "endo/light_markup/inline_converter.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "dialektos/unicode.hpp"
+#include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/tree_builders.hpp"
 #include "endo/writable.hpp"
@@ -78,19 +80,30 @@ std::optional<LightInlineScanner::Link> LightInlineScanner::find_link(std::size_
     return Link{form, *text_end, url, *url_end + 1};
 }
 
-std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end) const {
+std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ImportSink* parts) const {
     std::vector<Inline> out;
     // Room for the items a text of this size usually gives, so that a
-    // paragraph's list is not grown (and its items moved) several times.
-    out.reserve((end - begin) / 16 + 1);
-    convert_into(begin, end, out);
+    // paragraph's list is not grown (and its items moved) several times;
+    // one handed on in parts holds no more than a part at a time.
+    const std::size_t expected = (end - begin) / 16 + 1;
+    out.reserve(parts != nullptr ? std::min(expected, 2 * ImportSink::part_items) : expected);
+    convert_into(begin, end, out, parts);
     // Every text comes from the range or is a constant without a backslash:
     // a range without one has no text to isolate backslashes from.
     if (text_.substr(begin, end - begin).find('\\') != std::string_view::npos) isolate_trailing_backslashes(out);
     return out;
 }
 
-void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out) const {
+void LightInlineConverter::hand_on_part(std::vector<Inline>& out, ImportSink& parts) const {
+    // Searched item by item: a search of the text at every part would read
+    // the paragraph once a part.
+    isolate_trailing_backslashes(out);
+    if (!parts.in_paragraph_parts()) trim_paragraph_start(out);
+    parts.paragraph_part(out);
+}
+
+void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out,
+                                        ImportSink* parts) const {
     std::string pending;
     const auto text = [&](std::size_t from, std::size_t to) { pending.append(text_, from, to - from); };
     const auto construct = [&](std::size_t i) {
@@ -107,6 +120,7 @@ void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, std:
             pending = std::move(std::get<Inline::Text>(out.back().node).text);
             out.pop_back();
         }
+        if (after && parts != nullptr && ImportSink::part_ready(out)) hand_on_part(out, *parts);
         return after;
     };
     scan(begin, end, text, construct);

@@ -15,6 +15,7 @@
 #include "dendron/document.hpp"
 #include "dialektos/byte_set.hpp"
 #include "endo/flat_tree.hpp"
+#include "endo/import_sink.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/next_occurrence.hpp"
 
@@ -149,8 +150,11 @@ void LightInlineScanner::scan(std::size_t begin, std::size_t end, Text&& text, C
 // span's, a link text's) is converted as a range of its own.
 class LightInlineConverter : public LightInlineScanner {
 public:
-    // The inlines of the bytes [begin, end) of the text.
-    std::vector<Inline> convert(std::size_t begin, std::size_t end) const;
+    // The inlines of the bytes [begin, end) of the text. With `parts`, they
+    // are a paragraph's, whose first items go there in parts as they are
+    // read (see ImportSink::paragraph_part), cut at the start as
+    // paragraph_block cuts a paragraph: what is given is the rest.
+    std::vector<Inline> convert(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
 
 protected:
     LightInlineConverter(std::string_view text, const Starts& starts) : LightInlineScanner(text, starts) {}
@@ -167,7 +171,12 @@ protected:
     // The inlines of [begin, end) appended to `out`, as convert gives them
     // but for the backslashes at the end of a text, which the list they end
     // up in isolates once it is whole.
-    void convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out) const;
+    void convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out,
+                      ImportSink* parts = nullptr) const;
+
+    // Hands the items of a paragraph read so far to `parts`, as convert
+    // would give them were they the whole paragraph.
+    void hand_on_part(std::vector<Inline>& out, ImportSink& parts) const;
 
     // A code span from the backtick at `i` to the next one.
     std::optional<std::size_t> code_span(std::size_t i, std::size_t end, std::vector<Inline>& out) const;

@@ -61,7 +61,7 @@ Block heading_block(std::size_t level, std::vector<Inline> children) {
 // A paragraph is written as one line, which the parser reads back without
 // its leading white space and trailing carriage returns, and a blank line is
 // no paragraph: the inlines lose those too, and an empty paragraph goes.
-std::optional<Block> paragraph_block(std::vector<Inline> inlines) {
+void trim_paragraph_start(std::vector<Inline>& inlines) {
     std::size_t blank = 0;  // leading texts that are white space only, erased at once
     for (; blank < inlines.size(); ++blank) {
         auto* first = std::get_if<Inline::Text>(&inlines[blank].node);
@@ -70,6 +70,10 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines) {
         if (!first->text.empty()) break;
     }
     inlines.erase(inlines.begin(), inlines.begin() + static_cast<std::ptrdiff_t>(blank));
+}
+
+std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_parts) {
+    if (!after_parts) trim_paragraph_start(inlines);
     while (!inlines.empty()) {
         auto* last = std::get_if<Inline::Text>(&inlines.back().node);
         if (last == nullptr) break;
@@ -77,7 +81,7 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines) {
         if (!last->text.empty()) break;
         inlines.pop_back();
     }
-    if (inlines.empty()) return std::nullopt;
+    if (inlines.empty() && !after_parts) return std::nullopt;
     return Block::Paragraph{std::move(inlines)};
 }
 

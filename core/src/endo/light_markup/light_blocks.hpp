@@ -42,8 +42,13 @@ Block heading_block(std::size_t level, std::vector<Inline> children);
 
 // A paragraph of `inlines`, cut to what a paragraph line reads back: no
 // leading white space, no trailing carriage returns; nothing when no inline
-// is left.
-std::optional<Block> paragraph_block(std::vector<Inline> inlines);
+// is left. `after_parts`: the inlines are the rest of a paragraph whose
+// first items went to the sink in parts, cut at their start already; the
+// rest, even of no inline, ends that paragraph.
+std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_parts = false);
+// What paragraph_block cuts from the start of a paragraph, cut from its
+// first items, which are not the whole paragraph.
+void trim_paragraph_start(std::vector<Inline>& inlines);
 
 // A Para with no lemma, hypograph or children yet.
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis);

@@ -196,14 +196,15 @@ std::size_t BlockParser::read_paragraph(Lines lines, std::size_t i) {
     std::size_t end = i + 1;
     while (lines.has(end) && !ends_paragraph(lines[end])) ++end;
     join_lines(lines, i, end, paragraph_);
-    read_markdown_inlines(paragraph_, inlines_);
+    read_markdown_inlines(paragraph_, inlines_, &sink_);
     write_paragraph();
     return end;
 }
 
 void BlockParser::write_paragraph() {
     if (sink_.flat_paragraph(inlines_)) return;
-    if (auto block = paragraph_block(inline_tree(inlines_))) sink_.block(std::move(*block));
+    const bool after_parts = sink_.in_paragraph_parts();
+    if (auto block = paragraph_block(inline_tree(inlines_), after_parts)) sink_.block(std::move(*block));
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ class MarkdownInlineReader final : public LightInlineScanner {
 public:
     MarkdownInlineReader(std::string_view text, FlatInlines& out) : LightInlineScanner(text, starts), out_(out) {}
 
-    // Appends the items of [begin, end) to the list.
-    void read(std::size_t begin, std::size_t end) const;
+    // Appends the items of [begin, end) to the list; with `parts`, those of
+    // a paragraph, handed on in parts.
+    void read(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
 
 private:
     static constexpr Starts starts{"`*<[", true};
@@ -49,6 +50,10 @@ private:
         push(Kind::Close, {});
     }
 
+    // The items read so far as a paragraph's part: a tree, as the writer
+    // takes a part, cut at the start as paragraph_block cuts a paragraph.
+    void hand_on_part(ImportSink& parts) const;
+
     NextOccurrence stars_{text_, "*"};
     NextOccurrence star_pairs_{text_, "**"};  // the first star of a "**", overlapping ones included
     FlatInlines& out_;
@@ -57,7 +62,7 @@ private:
 // The runs of text between two constructs make one text of the tree: a run
 // right after the one before it in the text extends it, any other (an
 // escaped character) joins it.
-void MarkdownInlineReader::read(std::size_t begin, std::size_t end) const {
+void MarkdownInlineReader::read(std::size_t begin, std::size_t end, ImportSink* parts) const {
     std::vector<FlatInline>& items = out_.items;
     std::size_t texts_from = items.size();  // the items from here on are texts of the current run
     const auto text = [&](std::size_t from, std::size_t to) {
@@ -76,9 +81,23 @@ void MarkdownInlineReader::read(std::size_t begin, std::size_t end) const {
     const auto construct = [&](std::size_t i) {
         const std::optional<std::size_t> after = construct_at(i, begin, end);
         if (after) texts_from = items.size();
+        // A construct of the paragraph itself ends in markup: no Open is
+        // left unclosed, and no text is split.
+        if (after && parts != nullptr && items.size() >= ImportSink::part_items &&
+            items.back().kind != Kind::Text) {
+            hand_on_part(*parts);
+            texts_from = 0;
+        }
         return after;
     };
     scan(begin, end, text, construct);
+}
+
+void MarkdownInlineReader::hand_on_part(ImportSink& parts) const {
+    std::vector<Inline> part = inline_tree(out_);
+    if (!parts.in_paragraph_parts()) trim_paragraph_start(part);
+    parts.paragraph_part(part);
+    out_.clear();
 }
 
 std::optional<std::size_t> MarkdownInlineReader::construct_at(std::size_t i, std::size_t begin,
@@ -156,16 +175,16 @@ std::optional<std::size_t> MarkdownInlineReader::link(std::size_t i, std::size_t
 // of `text`, a constant without bytes written otherwise or an autolink's
 // target, decoded from the text's own characters: one search of `text`
 // answers for them all.
-void append_inlines(std::string_view text, FlatInlines& out) {
-    MarkdownInlineReader(text, out).read(0, text.size());
+void append_inlines(std::string_view text, FlatInlines& out, ImportSink* parts = nullptr) {
+    MarkdownInlineReader(text, out).read(0, text.size(), parts);
     out.texts_as_they_stand = writing::written_otherwise.find_in(text) == text.size();
 }
 
 }  // namespace
 
-void read_markdown_inlines(std::string_view text, FlatInlines& out) {
+void read_markdown_inlines(std::string_view text, FlatInlines& out, ImportSink* parts) {
     out.clear();
-    append_inlines(text, out);
+    append_inlines(text, out, parts);
 }
 
 void read_markdown_heading(std::size_t level, std::string_view text, FlatInlines& out) {

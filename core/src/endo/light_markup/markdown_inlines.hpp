@@ -7,6 +7,7 @@
 
 #include "dendron/document.hpp"
 #include "dendron/flat_inlines.hpp"
+#include "endo/import_sink.hpp"
 
 namespace ilvex {
 
@@ -15,7 +16,10 @@ namespace ilvex {
 // escapes of ASCII punctuation, code spans, "*" and "**" spans, autolinks,
 // footnote references "[^label]" whose label is a valid onym, and links
 // "[text](url)". Everything else, an unclosed construct included, is text.
-void read_markdown_inlines(std::string_view text, FlatInlines& out);
+// With `parts`, the text is a paragraph's, whose first items go there in
+// parts as they are read, as trees (see ImportSink::paragraph_part), cut at
+// the start as paragraph_block cuts a paragraph: `out` holds the rest.
+void read_markdown_inlines(std::string_view text, FlatInlines& out, ImportSink* parts = nullptr);
 
 // The heading of `level` (1 to 6) whose text is `text`, trimmed: the
 // inlines of its paragraph, one endo-simmere of the heading symbol holding

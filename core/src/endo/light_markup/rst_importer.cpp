@@ -113,6 +113,9 @@ private:
 
     LineWindow window_;
     ImportContext context_;
+    // The sink while a top-level construct is read, which a long paragraph
+    // goes to in parts; null on a nested level, whose blocks are collected.
+    ImportSink* parts_ = nullptr;
 };
 
 // The run of lines from `i` that begin with `prefix`, stripped of it in
@@ -137,15 +140,20 @@ std::size_t after_blank(Lines lines, std::size_t i) {
 }
 
 Status BlockParser::parse(ImportSink& sink) {
+    parts_ = &sink;
     return stream_blocks(window_, sink, [this](Lines range, std::size_t at, std::vector<Block>& out) {
         return read_block(range, at, out);
     });
 }
 
 Result<std::vector<Block>> BlockParser::parse_level(Lines lines, std::size_t i) {
-    return read_level(lines, i, [this](Lines range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
+    ImportSink* const top_level = std::exchange(parts_, nullptr);
+    Result<std::vector<Block>> blocks =
+        read_level(lines, i, [this](Lines range, std::size_t at, std::vector<Block>& out) {
+            return read_block(range, at, out);
+        });
+    parts_ = top_level;
+    return blocks;
 }
 
 Result<std::size_t> BlockParser::read_block(Lines lines, std::size_t i, std::vector<Block>& blocks) {
@@ -278,9 +286,10 @@ Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i,
     const std::string text = joined_lines(lines, i, end);
     // A paragraph is written as one line, which the parser reads without
     // its leading white space.
-    Result<std::vector<Inline>> paragraph = inlines(unicode::trim(text));
+    Result<std::vector<Inline>> paragraph = rst_inlines(unicode::trim(text), context_, parts_);
     if (!paragraph) return std::move(paragraph).error();
-    if (!paragraph->empty()) blocks.emplace_back(Block::Paragraph{std::move(paragraph).value()});
+    // The rest of a paragraph in parts ends it, even when it holds nothing.
+    if (!paragraph->empty() || (parts_ != nullptr && parts_->in_paragraph_parts())) blocks.emplace_back(Block::Paragraph{std::move(paragraph).value()});
     return end;
 }
 

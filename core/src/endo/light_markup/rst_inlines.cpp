@@ -140,9 +140,9 @@ std::optional<std::size_t> RstInlineConverter::footnote_reference(std::size_t i,
 
 }  // namespace
 
-Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context) {
+Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context, ImportSink* parts) {
     const RstInlineConverter converter(text, context);
-    std::vector<Inline> inlines = converter.convert(0, text.size());
+    std::vector<Inline> inlines = converter.convert(0, text.size(), parts);
     if (converter.error()) return *converter.error();
     return inlines;
 }

@@ -1,6 +1,8 @@
 // The inline converter of the reStructuredText importer.
 #pragma once
 
+#include "endo/import_sink.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,10 @@ namespace ilvex {
 // spans and footnote references "[#label]_". Everything else, an unclosed
 // construct included, is text. Fails only on a footnote label that cannot
 // be written as an onym.
-Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context);
+// With `parts`, the text is a paragraph's, whose first items go there in
+// parts as they are read (see LightInlineConverter::convert); what is given
+// is the rest.
+Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context,
+                                        ImportSink* parts = nullptr);
 
 }  // namespace ilvex
