@@ -2,7 +2,7 @@
 """Times ilvex.dialektos: every standard id, then a deep diamond of imports.
 
 Run by hand against a built module, for example
-    PYTHONPATH=build/rel/python python3 bench/dialektos_bench.py
+    PYTHONPATH=build/release/python python3 bench/dialektos_bench.py
 Each case is timed in several rounds of back-to-back calls; the best round
 counts, since slower rounds measure the machine's other work.
 """

@@ -40,10 +40,12 @@ def peer_cells(peer, figures, path, empty, launch, args):
     return [f"{peer_mb_s:.1f}", f"{ratio:.2f}"], ratio
 
 
-def target_cell(module, peer_name, ratio):
+def target_cell(module, peer_name, ratio, quick):
     target = getattr(module, "TARGETS", {}).get(peer_name)
     if target is None:
         return ""
+    if quick:
+        return f">= {target:g}: not compared (--quick)"
     if ratio is None:
         return f">= {target:g}: not checked"
     return f">= {target:g}: {'met' if ratio >= target else 'MISSED'}"
@@ -73,7 +75,7 @@ def format_cases(launch, args, tools, ilvex_figures, print_table):
                 rows.append(lead + ["-", "", "", ""])
                 continue
             cells, ratio = peer_cells(peer, figures, path, empty, launch, args)
-            rows.append(lead + [peer.name, *cells, target_cell(module, peer.name, ratio)])
+            rows.append(lead + [peer.name, *cells, target_cell(module, peer.name, ratio, args.quick)])
     print_table("Format import (ilvex/peer > 1: ilvex is faster)",
                 ["format", "input", "MB", "MB/s", "peak/input", "scheme", "peer", "peer MB/s", "ilvex/peer",
                  "target"], rows)

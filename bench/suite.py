@@ -6,8 +6,9 @@
 Builds the Release module when needed, generates seeded inputs under the
 build directory and prints tables of throughput (MB/s, 1 MB = 10^6 bytes of
 UTF-8 input) and peak memory (RSS above an interpreter with the module
-imported, as a multiple of the input size), then the targets met or missed.
-Every case runs in a fresh process. See bench/README.md.
+imported, as a multiple of the input size), then the targets met or missed
+(not with --quick, whose inputs are too small to compare with them). Every
+case runs in a fresh process. See bench/README.md.
 """
 
 import argparse
@@ -26,7 +27,9 @@ import peers
 
 BENCH = Path(__file__).resolve().parent
 ROOT = BENCH.parent
-DEFAULT_CORPUS = Path("/work/shared/corpus/markdown")
+# The shared corpus beside the repository, as the tests read it, or the
+# folder of the same shape that ILVEX_CORPUS_DIR names.
+DEFAULT_CORPUS = Path(os.environ.get("ILVEX_CORPUS_DIR") or ROOT.parent / "shared" / "corpus") / "markdown"
 
 # Targets: throughput of check and brachy on ASCII koine, endo("markdown")
 # against cmark, and the peak memory of all three.
@@ -52,7 +55,8 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--install-peers", action="store_true",
                         help="install the peers first: apt-get for Debian packages, npm for the rest")
-    parser.add_argument("--quick", action="store_true", help="small inputs and short rounds, for a dry run")
+    parser.add_argument("--quick", action="store_true",
+                        help="small inputs and short rounds, for a dry run (not compared with the targets)")
     parser.add_argument("--seed", type=int, default=1, help="seed of the generated inputs (default 1)")
     parser.add_argument("--doc-mb", type=float, default=10.0, help="size of the koine documents (default 10)")
     parser.add_argument("--md-mb", type=float, default=4.0, help="size of the Markdown inputs (default 4)")
@@ -64,8 +68,11 @@ def parse_arguments():
                         help="seconds of repeated runs per peer and input at most (default 30)")
     parser.add_argument("--only", nargs="+", choices=SECTIONS, default=list(SECTIONS),
                         help="run only these sections (default: all)")
-    parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "rel", help="Release build directory")
-    parser.add_argument("--corpus", type=Path, default=DEFAULT_CORPUS, help="directory of real Markdown files")
+    parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release",
+                        help="Release build directory (default: build/release, the one scripts/install.sh builds)")
+    parser.add_argument("--corpus", type=Path, default=DEFAULT_CORPUS,
+                        help="directory of real Markdown files (default: markdown/ in ILVEX_CORPUS_DIR, "
+                             "else in ../shared/corpus beside the repository)")
     args = parser.parse_args()
     args.build_dir = args.build_dir.resolve()  # peers run from the inputs' folder
     if args.quick:
@@ -294,7 +301,10 @@ def dialektos_cases(launch, args):
                 ["id", "us/call", "result KB", "MB/s out", "peak MB"], rows)
 
 
-def print_targets(results):
+def print_targets(results, quick):
+    if quick:
+        print("\nTargets: not compared (--quick inputs are too small for the figures to compare)")
+        return
     print("\nTargets")
     for function in ("check", "brachy"):
         f = results.get((function, "ascii"))
@@ -369,7 +379,7 @@ def main():
         tiny_cases(launch, args)
     if "dialektos" in args.only:
         dialektos_cases(launch, args)
-    print_targets(results)
+    print_targets(results, args.quick)
 
 
 if __name__ == "__main__":

@@ -56,7 +56,6 @@ TEST(Corpus, EveryFileImportsOrIsRefused) {
     // Dictionaries import into lexigramma, which only a user defines.
     const std::string path = testing::lexigramma_directory().path();
     for (const EndoFormat& format : endo_formats()) {
-        if (format.importer == nullptr) continue;
         for (const fs::path& file : corpus_files(corpus / format.name)) {
             SCOPED_TRACE(file.string());
             const std::string text = read_file(file);

@@ -64,8 +64,6 @@ class CorpusTest(unittest.TestCase):
             output = ilvex.endo(format_name, text)
         except ilvex.IlvexError as error:
             return self.refusal_kind(error.args[0])
-        except NotImplementedError:
-            return "importer not built"
         finally:
             self.assertLess(time.perf_counter() - start, SECONDS_PER_FILE)
         if not output.startswith(USER_DEFINED):

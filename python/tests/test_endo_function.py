@@ -69,11 +69,13 @@ class EndoTest(IlvexTestCase):
                 self.assertEqual(output[-7:] + "!", expected[-7:] + "!")
 
     def test_every_name_is_known(self):
+        # Each name reaches its importer, which may refuse an empty text.
         for name in FORMATS:
-            try:
-                ilvex.endo(name, "")
-            except (ilvex.IlvexError, NotImplementedError):
-                pass
+            with self.subTest(format=name):
+                try:
+                    ilvex.endo(name, "")
+                except ilvex.IlvexError as error:
+                    self.assertNotIn("unsupported endo format", error.args[0])
 
 
 if __name__ == "__main__":

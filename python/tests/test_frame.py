@@ -16,8 +16,9 @@ class ExportsTest(unittest.TestCase):
         for name in ilvex.__all__:
             self.assertTrue(hasattr(ilvex, name), name)
 
-    def test_module_doc_is_empty(self):
-        self.assertEqual(ilvex.__doc__, "")
+    def test_module_doc_names_every_export(self):
+        for name in ilvex.__all__:
+            self.assertIn(name, ilvex.__doc__)
 
     def test_exception_type(self):
         self.assertTrue(issubclass(ilvex.IlvexError, Exception))
@@ -107,8 +108,8 @@ class BindingTest(unittest.TestCase):
             lambda: ilvex.dialektos("x", sources={"a.lektos": "\udfff"}), "sources", UnicodeEncodeError)
 
     def test_positional_and_keyword_binding_reach_the_body(self):
-        # Once binding and conversion succeed, the body runs (and may report
-        # that it is not available yet); never a TypeError.
+        # Once binding and conversion succeed, the body runs (and may refuse
+        # the input); never a TypeError.
         calls = [
             lambda: ilvex.check("x"),
             lambda: ilvex.check(text="x", path="a/b.ild"),
@@ -122,7 +123,7 @@ class BindingTest(unittest.TestCase):
         for call in calls:
             try:
                 call()
-            except (ilvex.IlvexError, NotImplementedError):
+            except ilvex.IlvexError:
                 pass
 
 

@@ -18,7 +18,7 @@ using Importer = Status (*)(std::string_view text, ImportSink& sink);
 
 struct EndoFormat {
     std::string_view name;
-    Importer importer;  // null: the format's importer is not part of this build
+    Importer importer;
     bool takes_scheme;  // the scripture formats, whose marks a scheme rewrites
 };
 

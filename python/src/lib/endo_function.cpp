@@ -50,7 +50,6 @@ PyObject* endo(PyObject*, PyObject* args, PyObject* kwargs) {
         }
         const EndoFormat* format = find_endo_format(format_name);
         if (format == nullptr) return binding_error(std::string("unsupported endo format: ").append(format_name));
-        if (format->importer == nullptr) return not_implemented(format_name.c_str());
         // An imported text is about as long as its source (a little
         // longer for its markup, shorter for tag-heavy formats): room for an
         // eighth more leaves it little to grow or give back.

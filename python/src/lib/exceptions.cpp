@@ -44,11 +44,6 @@ PyObject* binding_error(const std::string& message) {
     return nullptr;
 }
 
-PyObject* not_implemented(const char* function) {
-    PyErr_Format(PyExc_NotImplementedError, "%s is not available in this build of ilvex", function);
-    return nullptr;
-}
-
 void raise_panic(const char* message) noexcept {
     PyObject* type = panic_exception_type();
     if (type == nullptr) return;  // the interpreter's own failure stays pending

@@ -12,7 +12,8 @@
 namespace ilvex::py {
 
 // "ilvex.IlvexError", created on first request and kept for the process.
-// Null with a pending exception only when the interpreter refuses the type.
+// Never null: when the interpreter refuses the type, throws
+// std::runtime_error, which trap_panics raises as the panic exception.
 PyObject* ilvex_error_type();
 
 // Raises IlvexError with the error's text; returns null for the caller to return.
@@ -20,9 +21,6 @@ PyObject* core_error_to_py(const Error& error);
 
 // Raises IlvexError with one of the binding's own fixed messages.
 PyObject* binding_error(const std::string& message);
-
-// Raises NotImplementedError for a function whose body is not part of the module yet.
-PyObject* not_implemented(const char* function);
 
 // Raises the BaseException-derived panic exception carrying the message.
 void raise_panic(const char* message) noexcept;

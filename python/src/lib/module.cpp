@@ -115,10 +115,31 @@ PyModuleDef_Slot slots[] = {
     {0, nullptr},
 };
 
+// What help(ilvex) shows above the functions' own docstrings.
+constexpr const char* module_doc =
+    "A plain-text markup language for structured documents.\n"
+    "\n"
+    "A document declares its dialektos, a definition file of sims (markup\n"
+    "elements, each with a name, a symbol and a form). The functions take\n"
+    "`str` arguments and return a `str` or plain dicts and lists:\n"
+    "\n"
+    "check(text, path)            validate a document or a definition file\n"
+    "brachy(text, path)           rewrite a document in brachygraphic spelling\n"
+    "plero(text, lang, path)      rewrite a document with sims written by name\n"
+    "outline(text, path)          a document's outline as dicts and lists\n"
+    "endo(format, text, scheme)   import one of twelve foreign formats\n"
+    "dialektos(id, dir, sources)  resolve a dialektos and serialize it\n"
+    "std_dialektoi()              the ids of the embedded standard dialektoi\n"
+    "version()                    the module's version\n"
+    "\n"
+    "A failure of the input raises IlvexError, whose only argument is the\n"
+    "error's text (\"doc.ild:3:1: undefined sim `@`\"); an argument of the\n"
+    "wrong type raises TypeError.";
+
 PyModuleDef definition = {
     PyModuleDef_HEAD_INIT,
-    "ilvex",  // m_name
-    "",       // m_doc
+    "ilvex",     // m_name
+    module_doc,  // m_doc
     0,        // m_size: no module state
     nullptr,  // m_methods: the execution step adds the functions
     slots,
