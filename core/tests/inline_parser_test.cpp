@@ -237,6 +237,9 @@ TEST(InlineParser, CommentsKeepTheTextTogether) {
         {"@*a @@/ x\n b*@", R"(*["a b"])"},
         {"a @@@/ x\ny /@@@ b", R"("a  b")"},
         {"a@@@/c/@@@b", R"("ab")"},
+        // The text joined up is in NFC, as the rest of the document.
+        {"e@@@//@@@\u0301 x", "\"\u00E9 x\""},
+        {"@*e @@/ x\n\u0301*@", "*[\"e \u0301\"]"},
         {"@*a @@/ x*@", R"(doc.ild:1:12: unmatched sim `@*` (episim not found))"},
     });
 }

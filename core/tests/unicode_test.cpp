@@ -149,6 +149,8 @@ TEST(Unicode, NfcIsIcusNfcOnRunsOfMarks) {
         }
         const std::u16string expected = icu_nfc(utf16);
         EXPECT_EQ(unicode::nfc(utf8_of(utf16)), utf8_of(expected)) << round;
+        EXPECT_EQ(unicode::is_nfc(utf8_of(utf16)), utf16 == expected) << round;
+        EXPECT_TRUE(unicode::is_nfc(utf8_of(expected))) << round;
         EXPECT_EQ(nfc16(utf16), expected) << round;
     }
 }

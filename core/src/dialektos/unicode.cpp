@@ -194,8 +194,8 @@ const icu::Normalizer2& nfd_normalizer() {
 constexpr std::size_t short_run = 32;
 
 // Reading and writing the code points of UTF-8 and UTF-16 text alike. An
-// ill-formed sequence reads as U+FFFD, which has no decomposition and is
-// never reordered: its units are copied as they stand.
+// ill-formed sequence reads as U+FFFD (a lone surrogate as itself), a
+// starter without decomposition, whose units are copied as they stand.
 template <class Unit>
 struct Units;
 
@@ -232,46 +232,43 @@ bool trails_with_mark(char32_t c) {
     return c >= 0xC0 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0;
 }
 
-// One code point of a decomposed run: the character itself, or the units
-// of the text it was read from when it was not decomposed.
-struct RunEntry {
-    std::uint8_t combining_class;
-    char32_t c;
-    std::size_t start;   // of its units in the text read
-    std::size_t length;  // 0 when the character is written from `c`
-};
+// A mark of a decomposed run, its combining class above its code point so
+// that the entries sort by class alone: four bytes each, for a run may
+// be as long as the text.
+constexpr unsigned class_shift = 21;  // code points take 21 bits
+
+std::uint32_t run_entry(char32_t c, std::uint8_t combining_class) {
+    return (std::uint32_t{combining_class} << class_shift) | static_cast<std::uint32_t>(c);
+}
 
 // Appends `text` (which begins with a character that leads with a starter,
 // or at the start of the text) decomposed, with each run of marks stably
-// sorted by combining class.
+// sorted by combining class. A starter is copied as it stands unless it
+// decomposes; a mark is always well formed, and written from its code point.
 template <class Unit>
 void append_in_canonical_order(std::basic_string_view<Unit> text, std::basic_string<Unit>& out) {
     const icu::Normalizer2& nfd = nfd_normalizer();
-    std::vector<RunEntry> run;
+    std::vector<std::uint32_t> run;
     const auto flush = [&] {
         std::stable_sort(run.begin(), run.end(),
-                         [](const RunEntry& a, const RunEntry& b) { return a.combining_class < b.combining_class; });
-        for (const RunEntry& entry : run) {
-            if (entry.length == 0) {
-                Units<Unit>::append(out, entry.c);
-            } else {
-                out.append(text.substr(entry.start, entry.length));
-            }
-        }
+                         [](std::uint32_t a, std::uint32_t b) { return (a >> class_shift) < (b >> class_shift); });
+        for (const std::uint32_t entry : run) Units<Unit>::append(out, entry & ((1u << class_shift) - 1));
         run.clear();
     };
-    const auto add = [&](char32_t c, std::size_t start, std::size_t length) {
+    // `units` are the starter's own units in `text`, empty when it is
+    // written from its code point.
+    const auto add = [&](char32_t c, std::basic_string_view<Unit> units) {
         const auto combining_class = static_cast<std::uint8_t>(u_getCombiningClass(static_cast<UChar32>(c)));
-        if (combining_class == 0) {
-            flush();
-            if (length == 0) {
-                Units<Unit>::append(out, c);
-            } else {
-                out.append(text.substr(start, length));
-            }
+        if (combining_class != 0) {
+            run.push_back(run_entry(c, combining_class));
             return;
         }
-        run.push_back({combining_class, c, start, length});
+        flush();
+        if (units.empty()) {
+            Units<Unit>::append(out, c);
+        } else {
+            out.append(units);
+        }
     };
     icu::UnicodeString decomposition;
     std::size_t i = 0;
@@ -279,11 +276,11 @@ void append_in_canonical_order(std::basic_string_view<Unit> text, std::basic_str
         const std::size_t start = i;
         const char32_t c = Units<Unit>::next(text, i);
         if (c < 0xC0 || !nfd.getDecomposition(static_cast<UChar32>(c), decomposition)) {
-            add(c, start, i - start);
+            add(c, text.substr(start, i - start));
             continue;
         }
         for (std::int32_t k = 0; k < decomposition.length(); k = decomposition.moveIndex32(k, 1)) {
-            add(static_cast<char32_t>(decomposition.char32At(k)), 0, 0);
+            add(static_cast<char32_t>(decomposition.char32At(k)), {});
         }
     }
     flush();
@@ -326,10 +323,27 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
     return out;
 }
 
+// Whether two combining marks side by side stand out of canonical order,
+// which no text in NFC holds. ICU would find out only by putting them in
+// order, in time quadratic in the run.
+bool has_marks_out_of_order(std::string_view text) {
+    std::uint8_t before = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = next_char(text, i);
+        const auto combining_class = c < 0x300 ? std::uint8_t{0}
+                                               : static_cast<std::uint8_t>(u_getCombiningClass(static_cast<UChar32>(c)));
+        if (combining_class != 0 && before > combining_class) return true;
+        before = combining_class;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool is_nfc(std::string_view text) {
     if (is_ascii(text)) return true;
+    if (has_marks_out_of_order(text)) return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::StringPiece piece(text.data(), static_cast<std::int32_t>(text.size()));
     return nfc_normalizer().isNormalizedUTF8(piece, status) && U_SUCCESS(status);

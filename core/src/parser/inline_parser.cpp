@@ -137,6 +137,10 @@ private:
         if (joined_ == nullptr) joined_ = level_ != nullptr ? &level_->text : &flat_->made.emplace_back();
         *joined_ += run_;
         run_ = {};
+        // A piece read apart from the one before (after a comment) may
+        // begin with a mark that composes with it: the text is read in NFC
+        // like the rest of the document, once it is whole.
+        if (!joined_->empty() && !piece.empty() && static_cast<unsigned char>(piece.front()) >= 0x80) compose_ = true;
         *joined_ += piece;
     }
 
@@ -147,6 +151,8 @@ private:
     }
 
     void flush_text() {
+        if (compose_ && !unicode::is_nfc(*joined_)) *joined_ = unicode::nfc(*joined_);
+        compose_ = false;
         const std::string_view text = joined_ != nullptr ? std::string_view(*joined_) : run_;
         if (!text.empty()) {
             if (level_ != nullptr) {
@@ -246,6 +252,7 @@ private:
     PlainText* plain_;      // where the text goes when only the plain text is kept
     std::string_view run_;  // the text read, while it is one run of the source
     std::string* joined_ = nullptr;  // the text read, once it is of several pieces
+    bool compose_ = false;           // whether its pieces may compose where they meet
 };
 
 // parse_inlines for the content of `item`, when not null.
