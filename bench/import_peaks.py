@@ -33,6 +33,8 @@ CASES = {
     "bibtex fields": ("bibtex", "@article{key,\n", "f = {x},\n", "}\n"),
     "usx char": ("usx", "<usx version='3.0'><book code='GEN'/><para style='p'>",
                  "<char style='w'>x</char>", "</para></usx>"),
+    "usx nd": ("usx", "<usx version='3.0'><book code='GEN'/><para style='p'>",
+               "<char style='nd'>x</char>", "</para></usx>"),
     "html a < b (fails)": ("html", "<p>", "a < b ", ""),
     "bibtex open (fails)": ("bibtex", "@article{key,\n", "f = {x},\n", ""),
     "markdown CR": ("markdown", "", "a\r", ""),
