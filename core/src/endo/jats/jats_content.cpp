@@ -78,8 +78,10 @@ std::string direct_text(const std::vector<Inline>& inlines) {
 
 class BlockStep {
 public:
-    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth)
-        : walk_(walk), blocks_(blocks), depth_(depth) {}
+    // With a `sink`, the level's blocks go there as they are read, and a
+    // long paragraph in parts.
+    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth, ImportSink* sink)
+        : walk_(walk), blocks_(blocks), depth_(depth), sink_(sink) {}
 
     // Converts the element whose start tag `open` stands before `start`;
     // gives the index after it.
@@ -93,9 +95,24 @@ public:
 
 private:
     Result<std::size_t> paragraph(std::size_t start, const XmlOpen& open) {
+        if (sink_ != nullptr && !open.self_closing) return streamed_paragraph(start, open);
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
         if (!content->inlines.empty()) blocks_.push(Block::Paragraph{std::move(content->inlines)});
+        push_notes(std::move(content->notes));
+        return content->next;
+    }
+
+    // The level's blocks before it have gone to the sink: the paragraph's
+    // parts, and then its rest, go there too; its notes follow it.
+    Result<std::size_t> streamed_paragraph(std::size_t start, const XmlOpen& open) {
+        Result<JatsInlines> content = convert_jats_inlines(walk_, start, open.name, sink_);
+        if (!content) return std::move(content).error();
+        if (sink_->in_paragraph_parts()) {
+            sink_->block(Block::Paragraph{std::move(content->inlines)});
+        } else if (!content->inlines.empty()) {
+            blocks_.push(Block::Paragraph{std::move(content->inlines)});
+        }
         push_notes(std::move(content->notes));
         return content->next;
     }
@@ -134,6 +151,7 @@ private:
     JatsWalk& walk_;
     MarkedBlocks& blocks_;
     std::size_t depth_;
+    ImportSink* sink_;
 };
 
 class InlineStep {
@@ -226,7 +244,7 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
     JatsBlocks out{{}, 0};
-    BlockStep step(walk, out.blocks, depth);
+    BlockStep step(walk, out.blocks, depth, sink);
     for (std::size_t i = start;;) {
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
@@ -258,12 +276,24 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
     return walk.error(unterminated(close));
 }
 
-Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close) {
+Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view end_tag,
+                                         ImportSink* parts) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
+    // Kept: with parts, the start tag that names it is let go of.
+    const std::string close(end_tag);
     JatsInlines out{{}, {}, 0};
     InlineStep step(walk, out);
     for (std::size_t i = start;;) {
+        if (parts != nullptr) {
+            walk.tokens.release(i);
+            if (ImportSink::part_ready(out.inlines)) {
+                // As the whole run is made once read: each part ends in markup.
+                if (!parts->in_paragraph_parts()) trim_run_start(out.inlines);
+                isolate_trailing_backslashes(out.inlines);
+                parts->paragraph_part(out.inlines);
+            }
+        }
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
         if (*at == nullptr) break;
@@ -274,7 +304,8 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
             ++i;
         } else if (const auto* end = std::get_if<XmlClose>(&token)) {
             if (end->name != close) return walk.error(unsupported(token, " inline"));
-            trim_run_edges(out.inlines);
+            if (parts == nullptr || !parts->in_paragraph_parts()) trim_run_start(out.inlines);
+            trim_run_end(out.inlines);
             isolate_trailing_backslashes(out.inlines);
             out.next = i + 1;
             return out;

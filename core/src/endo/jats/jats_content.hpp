@@ -42,7 +42,12 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
 
 // The inline content of the element `close` from `start` to its end tag,
 // trimmed at its edges.
-Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close);
+// With `parts`, the content is a paragraph's at a level whose blocks go to
+// that sink as they are read: its tokens are released as they are read, and
+// its first items go to the sink in parts (see ImportSink::paragraph_part);
+// the inlines given are the rest.
+Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close,
+                                         ImportSink* parts = nullptr);
 
 // The blocks as the document holds them: titles that no section took are
 // plain paragraphs, and paragraphs left empty are dropped.
