@@ -37,7 +37,7 @@ public:
 
     std::vector<std::size_t> part_sizes;
     bool parts_end_in_markup = true;
-    std::size_t blocks_after_parts = 0;  // blocks given while a paragraph had parts: its rest alone
+    std::size_t blocks_after_parts = 0;  // the first block given after parts: the paragraph's rest
 
 private:
     void accept(Block&&) override {
@@ -79,6 +79,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},
+        {"jats notes", import_jats,
+         "<article><body><p>" + repeated("a<fn><p>n</p></fn> <fn><p>m <italic>i</italic></p></fn>", 1000) +
+             "</p></body></article>"},
     };
 }
 

@@ -34,10 +34,6 @@ Block para(std::string_view symbol, std::vector<Inline> lemma, std::vector<Block
     return block;
 }
 
-void append(std::vector<Block>& to, std::vector<Block> more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 // The content of the element whose start tag `open` stands before `start`;
 // a self-closing tag is a whole empty element.
 Result<JatsBlocks> blocks_of(JatsWalk& walk, std::size_t start, const XmlOpen& open, std::size_t depth) {
@@ -113,7 +109,9 @@ private:
         } else if (!content->inlines.empty()) {
             blocks_.push(Block::Paragraph{std::move(content->inlines)});
         }
-        push_notes(std::move(content->notes));
+        // One note tree at a time.
+        for (Block& block : released_blocks(std::exchange(blocks_, {}))) sink_->block(std::move(block));
+        content->notes.release([&](Block note) { sink_->block(std::move(note)); });
         return content->next;
     }
 
@@ -144,8 +142,8 @@ private:
         return content->next;
     }
 
-    void push_notes(std::vector<Block> notes) {
-        for (Block& note : notes) blocks_.push(std::move(note));
+    void push_notes(CompactBlocks notes) {
+        notes.release([&](Block note) { blocks_.push(std::move(note)); });
     }
 
     JatsWalk& walk_;
@@ -174,7 +172,7 @@ private:
         if (!content) return std::move(content).error();
         out_.inlines.emplace_back(
             Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true});
-        append(out_.notes, std::move(content->notes));
+        out_.notes.append(std::move(content->notes));
         return content->next;
     }
 
@@ -194,7 +192,7 @@ private:
     Result<std::size_t> external_link(std::size_t start, const XmlOpen& open) {
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
-        append(out_.notes, std::move(content->notes));
+        out_.notes.append(std::move(content->notes));
         const std::optional<std::string_view> href = attribute_value(open.attrs, "xlink:href");
         const std::string_view target = href ? unicode::trim(*href) : std::string_view();
         if (!target.empty()) {
@@ -228,7 +226,7 @@ private:
         Result<JatsBlocks> content = blocks_of(walk_, start, open, 0);
         if (!content) return std::move(content).error();
         out_.inlines.emplace_back(Inline::Deixis{std::string(footnote_symbol), name, {}});
-        out_.notes.push_back(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
+        out_.notes.push(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
                                   Suffix{std::move(name), {}}));
         return content->next;
     }

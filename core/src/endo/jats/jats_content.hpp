@@ -10,6 +10,7 @@
 
 #include "dendron/document.hpp"
 #include "dialektos/result.hpp"
+#include "endo/compact_blocks.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/jats/jats_walk.hpp"
 #include "endo/placeholder_marks.hpp"
@@ -27,7 +28,7 @@ struct JatsBlocks {
 // and the index after the element's end tag.
 struct JatsInlines {
     std::vector<Inline> inlines;
-    std::vector<Block> notes;
+    CompactBlocks notes;  // a paragraph may hold very many
     std::size_t next;
 };
 
