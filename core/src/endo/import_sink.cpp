@@ -47,6 +47,15 @@ void ImportSink::paragraph_part(std::vector<Inline>& part) {
     part.clear();
 }
 
+void ImportSink::paragraph_part_of_first(std::vector<Inline>& items, std::size_t count) {
+    if (count < part_items || items[count - 1].kind() == InlineKind::Text) return;
+    std::vector<Inline> after(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(count)),
+                              std::make_move_iterator(items.end()));
+    items.resize(count);
+    paragraph_part(items);
+    items = std::move(after);
+}
+
 void ImportSink::open(Block&& block) {
     if (block_body(block) == nullptr) throw std::logic_error("an importer opened a block without a body");
     if (!ascii_strings_) compose_strings(block);

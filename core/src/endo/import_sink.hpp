@@ -65,6 +65,10 @@ public:
     static bool part_ready(const std::vector<Inline>& items) {
         return items.size() >= part_items && items.back().kind() != InlineKind::Text;
     }
+    // The first `count` items of `items` through paragraph_part when they
+    // make a part (see part_ready), the items after them kept: for an
+    // importer that knows where the markup it last added stands.
+    void paragraph_part_of_first(std::vector<Inline>& items, std::size_t count);
     // Whether the paragraph being read has had a part, so that what the
     // importer would do to its whole list (trim its start) is done already.
     bool in_paragraph_parts() const { return in_parts_; }

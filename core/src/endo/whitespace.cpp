@@ -64,12 +64,20 @@ void trim_inlines(std::vector<Inline>& inlines) {
 }
 
 void trim_run_edges(std::vector<Inline>& inlines) {
+    trim_run_start(inlines);
+    trim_run_end(inlines);
+}
+
+void trim_run_start(std::vector<Inline>& inlines) {
     if (!inlines.empty()) {
         if (Inline::Text* text = as_text(inlines.front())) {
             trim_start_of(text->text);
             if (text->text.empty()) inlines.erase(inlines.begin());
         }
     }
+}
+
+void trim_run_end(std::vector<Inline>& inlines) {
     if (!inlines.empty()) {
         if (Inline::Text* text = as_text(inlines.back())) {
             trim_end_of(text->text);

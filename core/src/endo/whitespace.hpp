@@ -25,5 +25,8 @@ void trim_inlines(std::vector<Inline>& inlines);
 // left), then the new last item likewise: at most one item goes at each
 // end, so [" ", " a"] becomes [" a"] where trim_inlines gives ["a"].
 void trim_run_edges(std::vector<Inline>& inlines);
+// Each edge alone, for a run read in parts.
+void trim_run_start(std::vector<Inline>& inlines);
+void trim_run_end(std::vector<Inline>& inlines);
 
 }  // namespace ilvex

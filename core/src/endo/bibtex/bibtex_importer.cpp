@@ -54,8 +54,10 @@ private:
     std::optional<std::size_t> balancing_brace(std::size_t open) const;
 
     Status skip_comment();
-    Result<Block> read_entry(std::string_view type);
-    Status read_field(std::string_view type, std::string_view key, Block::Para& entry);
+    // An entry goes to the sink in pieces, each field as it is read, so that
+    // one of very many fields, or an unterminated one, is never held whole.
+    Status read_entry(std::string_view type, ImportSink& sink);
+    Result<Block> read_field(std::string_view type, std::string_view key);
     Result<std::string> read_value(std::string_view name);
 
     std::string_view text_;
@@ -118,9 +120,7 @@ Status Reader::read(ImportSink& sink) {
             if (Status skipped = skip_comment(); !skipped) return skipped;
             continue;
         }
-        Result<Block> entry = read_entry(type);
-        if (!entry) return std::move(entry).error();
-        sink.block(std::move(entry).value());
+        if (Status read = read_entry(type, sink); !read) return read;
     }
     return {};
 }
@@ -136,7 +136,7 @@ Status Reader::skip_comment() {
     return {};
 }
 
-Result<Block> Reader::read_entry(std::string_view type) {
+Status Reader::read_entry(std::string_view type, ImportSink& sink) {
     skip_whitespace();
     if (at_end() || peek() != '{') return bibtex_import_error(quoted("expected `{` after @", type, ""));
     ++pos_;
@@ -148,18 +148,22 @@ Result<Block> Reader::read_entry(std::string_view type) {
     }
     Block::Para entry = sim_block("&", key);
     if (auto genos = writable_genos(type)) entry.suffix.genoses.push_back(std::move(*genos));
+    sink.open(std::move(entry));
     while (true) {
         skip_separators();
         if (at_end()) return bibtex_import_error(quoted("unterminated @", type, quoted("{", key, "}")));
         if (peek() == '}') {
             ++pos_;
-            return Block(std::move(entry));
+            sink.close();
+            return {};
         }
-        if (Status read = read_field(type, key, entry); !read) return read.error();
+        Result<Block> field = read_field(type, key);
+        if (!field) return std::move(field).error();
+        sink.block(std::move(field).value());
     }
 }
 
-Status Reader::read_field(std::string_view type, std::string_view key, Block::Para& entry) {
+Result<Block> Reader::read_field(std::string_view type, std::string_view key) {
     const std::string name = unicode::ascii_lowercase(run(is_name_char));
     if (name.empty()) {
         return bibtex_import_error(quoted("malformed field in @", type, quoted("{", key, "}")));
@@ -178,8 +182,7 @@ Status Reader::read_field(std::string_view type, std::string_view key, Block::Pa
         text.emplace_back(Inline::Text{std::move(value).value()});
         field.children.emplace_back(Block::Paragraph{std::move(text)});
     }
-    entry.children.emplace_back(std::move(field));
-    return {};
+    return Block(std::move(field));
 }
 
 Result<std::string> Reader::read_value(std::string_view name) {

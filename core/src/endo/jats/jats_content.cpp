@@ -34,10 +34,6 @@ Block para(std::string_view symbol, std::vector<Inline> lemma, std::vector<Block
     return block;
 }
 
-void append(std::vector<Block>& to, std::vector<Block> more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 // The content of the element whose start tag `open` stands before `start`;
 // a self-closing tag is a whole empty element.
 Result<JatsBlocks> blocks_of(JatsWalk& walk, std::size_t start, const XmlOpen& open, std::size_t depth) {
@@ -78,8 +74,10 @@ std::string direct_text(const std::vector<Inline>& inlines) {
 
 class BlockStep {
 public:
-    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth)
-        : walk_(walk), blocks_(blocks), depth_(depth) {}
+    // With a `sink`, the level's blocks go there as they are read, and a
+    // long paragraph in parts.
+    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth, ImportSink* sink)
+        : walk_(walk), blocks_(blocks), depth_(depth), sink_(sink) {}
 
     // Converts the element whose start tag `open` stands before `start`;
     // gives the index after it.
@@ -93,10 +91,27 @@ public:
 
 private:
     Result<std::size_t> paragraph(std::size_t start, const XmlOpen& open) {
+        if (sink_ != nullptr && !open.self_closing) return streamed_paragraph(start, open);
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
         if (!content->inlines.empty()) blocks_.push(Block::Paragraph{std::move(content->inlines)});
         push_notes(std::move(content->notes));
+        return content->next;
+    }
+
+    // The level's blocks before it have gone to the sink: the paragraph's
+    // parts, and then its rest, go there too; its notes follow it.
+    Result<std::size_t> streamed_paragraph(std::size_t start, const XmlOpen& open) {
+        Result<JatsInlines> content = convert_jats_inlines(walk_, start, open.name, sink_);
+        if (!content) return std::move(content).error();
+        if (sink_->in_paragraph_parts()) {
+            sink_->block(Block::Paragraph{std::move(content->inlines)});
+        } else if (!content->inlines.empty()) {
+            blocks_.push(Block::Paragraph{std::move(content->inlines)});
+        }
+        // One note tree at a time.
+        for (Block& block : released_blocks(std::exchange(blocks_, {}))) sink_->block(std::move(block));
+        content->notes.release([&](Block note) { sink_->block(std::move(note)); });
         return content->next;
     }
 
@@ -127,13 +142,14 @@ private:
         return content->next;
     }
 
-    void push_notes(std::vector<Block> notes) {
-        for (Block& note : notes) blocks_.push(std::move(note));
+    void push_notes(CompactBlocks notes) {
+        notes.release([&](Block note) { blocks_.push(std::move(note)); });
     }
 
     JatsWalk& walk_;
     MarkedBlocks& blocks_;
     std::size_t depth_;
+    ImportSink* sink_;
 };
 
 class InlineStep {
@@ -156,7 +172,7 @@ private:
         if (!content) return std::move(content).error();
         out_.inlines.emplace_back(
             Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true});
-        append(out_.notes, std::move(content->notes));
+        out_.notes.append(std::move(content->notes));
         return content->next;
     }
 
@@ -176,7 +192,7 @@ private:
     Result<std::size_t> external_link(std::size_t start, const XmlOpen& open) {
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
-        append(out_.notes, std::move(content->notes));
+        out_.notes.append(std::move(content->notes));
         const std::optional<std::string_view> href = attribute_value(open.attrs, "xlink:href");
         const std::string_view target = href ? unicode::trim(*href) : std::string_view();
         if (!target.empty()) {
@@ -210,7 +226,7 @@ private:
         Result<JatsBlocks> content = blocks_of(walk_, start, open, 0);
         if (!content) return std::move(content).error();
         out_.inlines.emplace_back(Inline::Deixis{std::string(footnote_symbol), name, {}});
-        out_.notes.push_back(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
+        out_.notes.push(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
                                   Suffix{std::move(name), {}}));
         return content->next;
     }
@@ -226,7 +242,7 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
     JatsBlocks out{{}, 0};
-    BlockStep step(walk, out.blocks, depth);
+    BlockStep step(walk, out.blocks, depth, sink);
     for (std::size_t i = start;;) {
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
@@ -258,12 +274,24 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
     return walk.error(unterminated(close));
 }
 
-Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close) {
+Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view end_tag,
+                                         ImportSink* parts) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
+    // Kept: with parts, the start tag that names it is let go of.
+    const std::string close(end_tag);
     JatsInlines out{{}, {}, 0};
     InlineStep step(walk, out);
     for (std::size_t i = start;;) {
+        if (parts != nullptr) {
+            walk.tokens.release(i);
+            if (ImportSink::part_ready(out.inlines)) {
+                // As the whole run is made once read: each part ends in markup.
+                if (!parts->in_paragraph_parts()) trim_run_start(out.inlines);
+                isolate_trailing_backslashes(out.inlines);
+                parts->paragraph_part(out.inlines);
+            }
+        }
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
         if (*at == nullptr) break;
@@ -274,7 +302,8 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
             ++i;
         } else if (const auto* end = std::get_if<XmlClose>(&token)) {
             if (end->name != close) return walk.error(unsupported(token, " inline"));
-            trim_run_edges(out.inlines);
+            if (parts == nullptr || !parts->in_paragraph_parts()) trim_run_start(out.inlines);
+            trim_run_end(out.inlines);
             isolate_trailing_backslashes(out.inlines);
             out.next = i + 1;
             return out;

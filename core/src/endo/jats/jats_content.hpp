@@ -10,6 +10,7 @@
 
 #include "dendron/document.hpp"
 #include "dialektos/result.hpp"
+#include "endo/compact_blocks.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/jats/jats_walk.hpp"
 #include "endo/placeholder_marks.hpp"
@@ -27,7 +28,7 @@ struct JatsBlocks {
 // and the index after the element's end tag.
 struct JatsInlines {
     std::vector<Inline> inlines;
-    std::vector<Block> notes;
+    CompactBlocks notes;  // a paragraph may hold very many
     std::size_t next;
 };
 
@@ -42,7 +43,12 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
 
 // The inline content of the element `close` from `start` to its end tag,
 // trimmed at its edges.
-Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close);
+// With `parts`, the content is a paragraph's at a level whose blocks go to
+// that sink as they are read: its tokens are released as they are read, and
+// its first items go to the sink in parts (see ImportSink::paragraph_part);
+// the inlines given are the rest.
+Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close,
+                                         ImportSink* parts = nullptr);
 
 // The blocks as the document holds them: titles that no section took are
 // plain paragraphs, and paragraphs left empty are dropped.

@@ -172,8 +172,8 @@ private:
         return content.next;
     }
 
-    void emit(std::vector<Block> blocks) {
-        for (Block& block : blocks) sink_.block(std::move(block));
+    void emit(CompactBlocks blocks) {
+        blocks.release([&](Block block) { sink_.block(std::move(block)); });
     }
 
     JatsWalk walk_;

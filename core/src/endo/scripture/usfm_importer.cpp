@@ -100,6 +100,12 @@ private:
     // The level of a verse that starts a poetry line of its own.
     std::string inherited_level();
     void flush_paragraph();
+    // Whether the paragraph being read holds anything yet.
+    bool paragraph_begun() const { return !paragraph_.empty() || parted_; }
+    // Hands the paragraph's first `count` items on as a part when they make
+    // one and the paragraph is the sink's next block: a plain one (a typed
+    // one is a single sim), in a book, nothing else waiting.
+    void hand_on_part(std::size_t count);
     void close_poetry() { poetry_block(strophe_, strophes_, blocks_); }
     bool in_poetry() const { return !strophe_.empty() || !strophes_.empty(); }
     // Hands the finished blocks to the open book, as its children; before
@@ -114,6 +120,7 @@ private:
     bool book_open_ = false;
     std::vector<Block> blocks_;  // finished, not yet handed over
     Inlines paragraph_;
+    bool parted_ = false;  // the paragraph's first items went to the sink in parts
     bool paragraph_open_ = false;
     std::optional<std::string> pending_style_;
     Strophe strophe_;
@@ -175,8 +182,15 @@ Status UsfmImporter::text_line(std::string_view text) {
         }
         Result<Inlines> more = inlines(unicode::trim(text));
         if (!more) return std::move(more).error();
-        if (!paragraph_.empty()) paragraph_.emplace_back(Inline::Text{" "});
+        if (paragraph_begun()) paragraph_.emplace_back(Inline::Text{" "});
+        const std::size_t added = more->size();
         append(paragraph_, std::move(more).value());
+        // Up to the line's last markup: the texts after it stay.
+        std::size_t markup_end = paragraph_.size();
+        for (std::size_t k = 0; k < added && paragraph_[markup_end - 1].kind() == InlineKind::Text; ++k) {
+            --markup_end;
+        }
+        hand_on_part(markup_end);
         return {};
     }
     Result<Inlines> more = inlines(unicode::trim(text));
@@ -233,8 +247,10 @@ Status UsfmImporter::verse(std::string_view rest) {
         paragraph_open_ = true;
         pending_style_.reset();
     }
-    if (!paragraph_.empty()) paragraph_.emplace_back(Inline::Text{" "});
+    if (paragraph_begun()) paragraph_.emplace_back(Inline::Text{" "});
+    const std::size_t milestone_end = paragraph_.size() + 1;
     append(paragraph_, std::move(verse_inlines));
+    hand_on_part(milestone_end);
     return {};
 }
 
@@ -287,6 +303,12 @@ Status UsfmImporter::heading(std::string_view style, std::string_view rest) {
     return {};
 }
 
+void UsfmImporter::hand_on_part(std::size_t count) {
+    if (!book_open_ || !blocks_.empty() || pending_style_ || in_poetry()) return;
+    sink_.paragraph_part_of_first(paragraph_, count);
+    parted_ = parted_ || sink_.in_paragraph_parts();
+}
+
 void UsfmImporter::flush_paragraph() {
     Inlines inlines = std::move(paragraph_);
     paragraph_.clear();
@@ -294,7 +316,8 @@ void UsfmImporter::flush_paragraph() {
     std::optional<std::string> style = std::move(pending_style_);
     pending_style_.reset();
     drop_trailing_blank_texts(inlines);
-    if (inlines.empty()) return;
+    // The rest of a paragraph in parts ends it, even when it holds nothing.
+    if (const bool parted = std::exchange(parted_, false); inlines.empty() && !parted) return;
     blocks_.push_back(style ? typed_block(*style, std::move(inlines)) : Block(Block::Paragraph{std::move(inlines)}));
 }
 

@@ -132,16 +132,21 @@ void UsxImporter::chapter(const XmlOpen& open) {
 }
 
 Status UsxImporter::para(const XmlOpen& open) {
-    const auto style = attribute_value(open.attrs, "style");
-    if (!style) return context_.error("<para> without a style");
+    const auto found = attribute_value(open.attrs, "style");
+    if (!found) return context_.error("<para> without a style");
     if (open.self_closing) {
-        if (*style == "b") strophe_break();
+        if (*found == "b") strophe_break();
         return {};
     }
-    Result<ConvertedInlines> content = import_usx_inlines(walk_, next_, "para");
+    // Kept: the para's tokens, its start tag too, go as its content is read.
+    const std::string style(*found);
+    // A plain paragraph is the book's next block once nothing waits before it.
+    const bool plain = canonical_usfm_marker(style) == "p" && book_open_ && blocks_.empty() && strophe_.empty() &&
+                       strophes_.empty();
+    Result<ConvertedInlines> content = import_usx_para_inlines(walk_, next_, plain ? &sink_ : nullptr);
     if (!content) return std::move(content).error();
     next_ = content.value().next;
-    return styled_para(*style, std::move(content.value().inlines));
+    return styled_para(style, std::move(content.value().inlines));
 }
 
 Status UsxImporter::styled_para(std::string_view style, Inlines inlines) {

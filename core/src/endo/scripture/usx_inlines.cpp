@@ -29,8 +29,15 @@ bool listed(const std::array<std::string_view, N>& table, std::string_view name)
     return std::find(table.begin(), table.end(), name) != table.end();
 }
 
+// A text that begins `more` joins the text `out` ends with: they are
+// written as one, and a run of words (each a span of its own) would
+// otherwise be an item per word.
 void append(Inlines& out, Inlines&& more) {
-    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    auto* last = out.empty() ? nullptr : std::get_if<Inline::Text>(&out.back().node);
+    const auto* first = more.empty() ? nullptr : std::get_if<Inline::Text>(&more.front().node);
+    const std::size_t joined = last != nullptr && first != nullptr ? 1 : 0;
+    if (joined == 1) last->text += first->text;
+    out.insert(out.end(), std::make_move_iterator(more.begin() + joined), std::make_move_iterator(more.end()));
 }
 
 std::string_view note_kind(std::string_view style) {
@@ -44,14 +51,55 @@ ConvertedInlines finished(Inlines inlines, std::size_t next) {
     return {std::move(inlines), next};
 }
 
+// A para read at book level, where its tokens go as they are read.
+struct ParaLevel {
+    ImportSink* parts;
+};
+
+// Hands the items read so far on as a part, but the last one or two: what
+// comes next looks at the last item (for the space after a mark, or the
+// text it joins), and a part must end in markup.
+std::size_t part_end(const Inlines& out) {
+    const std::size_t size = out.size();
+    if (size < ImportSink::part_items + 2) return 0;
+    const std::size_t count = out[size - 2].kind() != InlineKind::Text ? size - 1 : size - 2;
+    return out[count - 1].kind() != InlineKind::Text ? count : 0;
+}
+
+void hand_on_part(Inlines& out, ImportSink& parts) {
+    if (part_end(out) == 0) return;
+    // As finished() would once the para is read (it may split a text).
+    isolate_trailing_backslashes(out);
+    if (const std::size_t count = part_end(out)) parts.paragraph_part_of_first(out, count);
+}
+
+Result<ConvertedInlines> convert_inlines(const TokenWalk& walk, std::size_t start, std::string_view element,
+                                         const ParaLevel* para);
+
 }  // namespace
 
 Result<ConvertedInlines> import_usx_inlines(const TokenWalk& walk, std::size_t start, std::string_view element) {
+    return convert_inlines(walk, start, element, nullptr);
+}
+
+Result<ConvertedInlines> import_usx_para_inlines(const TokenWalk& walk, std::size_t start, ImportSink* parts) {
+    const ParaLevel para{parts};
+    return convert_inlines(walk, start, "para", &para);
+}
+
+namespace {
+
+Result<ConvertedInlines> convert_inlines(const TokenWalk& walk, std::size_t start, std::string_view element,
+                                         const ParaLevel* para) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
     Inlines out;
     std::size_t i = start;
     while (true) {
+        if (para != nullptr) {
+            walk.tokens.release(i);
+            if (para->parts != nullptr) hand_on_part(out, *para->parts);
+        }
         Result<const XmlToken*> next = walk.tokens.at(i);
         if (!next) return std::move(next).error();
         if (*next == nullptr) break;
@@ -110,6 +158,8 @@ Result<ConvertedInlines> import_usx_inlines(const TokenWalk& walk, std::size_t s
     }
     return unterminated_error(walk.context, element);
 }
+
+}  // namespace
 
 Result<ConvertedInlines> import_usx_note(const TokenWalk& walk, std::size_t start) {
     Result<NestingDepth::Level> level = walk.context.enter();

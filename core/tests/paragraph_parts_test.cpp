@@ -1,0 +1,139 @@
+// A long paragraph handed to the import sink in parts as the importer reads
+// it: what the parts are, and that writing them as they come gives the text
+// of the whole tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dendron/document.hpp"
+#include "endo/bibtex/bibtex_importer.hpp"
+#include "endo/html/html_importer.hpp"
+#include "endo/import_sink.hpp"
+#include "endo/jats/jats_importer.hpp"
+#include "endo/light_markup/djot_importer.hpp"
+#include "endo/light_markup/markdown_importer.hpp"
+#include "endo/light_markup/rst_importer.hpp"
+#include "endo/scripture/usfm_importer.hpp"
+#include "endo/scripture/usx_importer.hpp"
+#include "local_dialektoi.hpp"
+#include "repeated_text.hpp"
+#include "round_trip.hpp"
+
+namespace ilvex {
+namespace {
+
+using namespace ilvex::testing;
+
+// A sink that takes pieces and parts as the import writer does, and records
+// the size of each part and whether each ends in markup.
+class PartRecorder final : public ImportSink {
+public:
+    Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
+
+    std::vector<std::size_t> part_sizes;
+    bool parts_end_in_markup = true;
+    std::size_t blocks_after_parts = 0;  // the first block given after parts: the paragraph's rest
+
+private:
+    void accept(Block&&) override {
+        if (in_paragraph_) ++blocks_after_parts;
+        in_paragraph_ = false;
+    }
+    bool takes_pieces() const override { return true; }
+    void accept_part(const std::vector<Inline>& part) override {
+        part_sizes.push_back(part.size());
+        parts_end_in_markup = parts_end_in_markup && part.back().kind() != InlineKind::Text;
+        in_paragraph_ = true;
+    }
+
+    bool in_paragraph_ = false;
+};
+
+struct LongParagraph {
+    const char* format;
+    StreamingImporter importer;
+    std::string text;
+};
+
+std::vector<LongParagraph> long_paragraphs() {
+    // Combining marks after markup, backslashes before it, white space at
+    // both ends: what a part must be cut from as the whole paragraph is.
+    const std::string mark = "\xCC\x81";
+    return {
+        {"rst", import_rst, repeated("*a* x\\ ``l`` " + mark, 1500) + " *b*  "},
+        {"djot", import_djot, repeated("`a` _e_\\\\ [t](u) " + mark, 1200) + "\r"},
+        {"markdown", import_markdown, repeated("[^a] *e* <http://a.b> `c`\\\\", 1000) + " \r"},
+        {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
+        {"html", import_html,
+         "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
+        {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
+        {"usx", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='p'>" +
+             repeated("<verse number='1'/>x <char style='nd'>L</char>\\<char style='w'>w</char>", 1500) +
+             "</para><para style='q1'>q</para></usx>"},
+        {"jats", import_jats,
+         "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
+             " </p><p>after</p></body></article>"},
+        {"jats notes", import_jats,
+         "<article><body><p>" + repeated("a<fn><p>n</p></fn> <fn><p>m <italic>i</italic></p></fn>", 1000) +
+             "</p></body></article>"},
+    };
+}
+
+TEST(ParagraphParts, LongParagraphsComeInBoundedPartsEndingInMarkup) {
+    for (const LongParagraph& paragraph : long_paragraphs()) {
+        PartRecorder sink;
+        ASSERT_TRUE(paragraph.importer(paragraph.text, sink).ok()) << paragraph.format;
+        EXPECT_GE(sink.part_sizes.size(), 2u) << paragraph.format;
+        EXPECT_LE(*std::max_element(sink.part_sizes.begin(), sink.part_sizes.end()), 2 * ImportSink::part_items)
+            << paragraph.format;
+        EXPECT_TRUE(sink.parts_end_in_markup) << paragraph.format;
+        EXPECT_EQ(sink.blocks_after_parts, 1u) << paragraph.format;
+    }
+}
+
+// Written as the parts come, a paragraph is the text of its whole tree,
+// which a collector gathers from the same parts; the text reads back.
+TEST(ParagraphParts, WrittenAsTheyComeTheyGiveTheWholeParagraphsText) {
+    for (const LongParagraph& paragraph : long_paragraphs()) {
+        const std::string failure = check_streamed_import(paragraph.importer, paragraph.text, local_dialektoi().path());
+        EXPECT_TRUE(failure.empty()) << paragraph.format << "\n" << failure.substr(0, 2000);
+    }
+}
+
+// A collector given parts holds the paragraph they make, the rest after
+// them, inside an open block too.
+TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
+    const auto text = [](std::string s) { return Inline(Inline::Text{std::move(s)}); };
+    const Inline anchor = Inline::OnymAnchor{"a"};
+    std::vector<Inline> first = {text("x"), anchor};
+    std::vector<Inline> second = {anchor};
+    DocumentCollector collector;
+    collector.open(Block::Para{true, ">", {}, {}, {}, {}, Taxis::absent()});
+    collector.paragraph_part(first);
+    collector.paragraph_part(second);
+    collector.block(Block::Paragraph{{text("y")}});
+    collector.close();
+    collector.block(Block::Paragraph{{text("z")}});
+    const std::vector<Block> blocks = std::move(collector).document().blocks;
+    ASSERT_EQ(blocks.size(), 2u);
+    const auto& quote = std::get<Block::Para>(blocks[0].node);
+    ASSERT_EQ(quote.children.size(), 1u);
+    EXPECT_EQ(quote.children[0], Block(Block::Paragraph{{text("x"), anchor, anchor, text("y")}}));
+    EXPECT_EQ(blocks[1], Block(Block::Paragraph{{text("z")}}));
+    EXPECT_TRUE(first.empty());
+}
+
+// A BibTeX entry of very many fields goes in pieces, one field at a time.
+TEST(ParagraphParts, BibtexEntryGoesFieldByField) {
+    const std::string entry = "@article{key,\n" + repeated("f = {x \\emph{y}},\n", 3000) + "}\n";
+    EXPECT_EQ(check_streamed_import(import_bibtex, entry, local_dialektoi().path()), "");
+}
+
+}  // namespace
+}  // namespace ilvex
