@@ -29,6 +29,9 @@ TEST(ImportErrors, PrefixAndKindOfEachImporter) {
          "missing or unreadable resource: bibtex import: x"},
         {html_import_error, K::Other, "html import: x"},
         {rst_import_error, K::Other, "rst import: x"},
+        {xml_reader_error, K::MissingResource, "missing or unreadable resource: tei import: x"},
+        {xml_text_only_error, K::MissingResource,
+         "missing or unreadable resource: docbook import: x"},
     };
     for (const ConstructorCase& c : cases) {
         const Error error = c.make("x");

@@ -28,6 +28,10 @@ Result<ElementText> element_plain_text(const std::vector<XmlToken>& tokens, std:
                                        std::string_view name) {
     return element_plain_text_at(token_at(tokens), start, name);
 }
+Result<ElementText> element_text_only(const std::vector<XmlToken>& tokens, std::size_t start,
+                                      std::string_view name) {
+    return element_text_only_at(token_at(tokens), start, name);
+}
 
 // Each walker starts after the first token of `xml` (the element's `Open`);
 // `next` is the expected index after the element, nothing for a failure.

@@ -58,4 +58,12 @@ Error rst_import_error(std::string_view message) {
     return prefixed(ErrorKind::Other, "rst import: ", message);
 }
 
+Error xml_reader_error(std::string_view message) {
+    return prefixed(ErrorKind::MissingResource, "tei import: ", message);
+}
+
+Error xml_text_only_error(std::string_view message) {
+    return prefixed(ErrorKind::MissingResource, "docbook import: ", message);
+}
+
 }  // namespace ilvex

@@ -25,4 +25,13 @@ Error bibtex_import_error(std::string_view message);
 Error html_import_error(std::string_view message);
 Error rst_import_error(std::string_view message);
 
+// The errors of the XML layer that docbook, jats, tei, usx and osis read
+// through. Their prefixes are fixed whichever importer reads, and users
+// match on them: kind MissingResource, payload "tei import: " + message for
+// the reader's own errors (broken markup, an element skipped or read as
+// plain text that never ends), "docbook import: " + message for an element
+// that may hold text only.
+Error xml_reader_error(std::string_view message);
+Error xml_text_only_error(std::string_view message);
+
 }  // namespace ilvex

@@ -20,7 +20,7 @@ struct Mode {
     Error (*error)(std::string_view message);
 };
 
-constexpr Mode xml_mode{true, true, false, tei_import_error};
+constexpr Mode xml_mode{true, true, false, xml_reader_error};
 constexpr Mode html_mode{false, false, true, html_import_error};
 
 constexpr std::string_view cdata_open = "<![CDATA[";

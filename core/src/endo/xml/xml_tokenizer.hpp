@@ -18,9 +18,9 @@ namespace ilvex {
 // XML mode: names keep their case; "<?...>" processing instructions (to
 // their first ">") and "<!...>" declarations with their internal subset
 // "[...]>" are dropped; a CDATA section becomes a Text token escaped so that
-// decode_xml_entities gives back exactly its content. Errors: "tei import: " + "unterminated
-// comment", "unterminated declaration", "unterminated tag" or "empty tag"
-// (kind MissingResource), or an attribute error of parse_tag_attributes.
+// decode_xml_entities gives back exactly its content. Errors: xml_reader_error
+// of "unterminated comment", "unterminated declaration", "unterminated tag"
+// or "empty tag", or an attribute error of parse_tag_attributes.
 Result<std::vector<XmlToken>> tokenize_xml(std::string_view text);
 
 // HTML mode: tag names ASCII-lower-cased; "<?" opens an ordinary tag; a

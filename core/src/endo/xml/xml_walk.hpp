@@ -23,23 +23,23 @@ struct ElementText {
     std::size_t next;  // the index just after the element's `Close`
 };
 
-// The text of element `name`, which may hold text only: its `Text` tokens
-// entity-decoded and joined, line feeds (only those) removed at both ends.
-// Any other token than the element's `Close` fails with "docbook import:
-// unsupported <token debug text> in <name>"; no end fails with "docbook
-// import: unterminated <name>", whichever importer asks.
-Result<ElementText> element_text_only(const std::vector<XmlToken>& tokens, std::size_t start,
-                                      std::string_view name);
-
 // The walks below read tokens by index through `at`, which gives a pointer
 // to the token at an index, or null past the last one, so that a converter
 // can read its tokens as it goes.
 
+// The text of element `name`, which may hold text only: its `Text` tokens
+// entity-decoded and joined, line feeds (only those) removed at both ends.
+// Any other token than the element's `Close` fails with xml_text_only_error
+// of "unsupported <token debug text> in <name>", no end with its
+// "unterminated <name>", whichever importer asks.
+template <class At>
+Result<ElementText> element_text_only_at(At&& at, std::size_t start, std::string_view name);
+
 // The index just after the `Close` that ends the element `name` whose
 // content starts at `start`: from there a counter starting at 1 counts the
 // non-self-closing `Open`s of that name up and its `Close`s down. No such
-// `Close` fails with "tei import: unterminated <name>", whichever importer
-// asks.
+// `Close` fails with xml_reader_error of "unterminated <name>", whichever
+// importer asks.
 template <class At>
 Result<std::size_t> skip_element_at(At&& at, std::size_t start, std::string_view name);
 
@@ -47,7 +47,8 @@ Result<std::size_t> skip_element_at(At&& at, std::size_t start, std::string_view
 // entity-decoded, joined, and white space runs collapsed (not trimmed). The
 // element ends at a `Close` of its name met outside every nested element;
 // any `Open` nests, whatever its name, and a stray `Close` at the outer
-// level is passed over. No end fails with "tei import: unterminated <name>".
+// level is passed over. No end fails with xml_reader_error of "unterminated
+// <name>".
 template <class At>
 Result<ElementText> element_plain_text_at(At&& at, std::size_t start, std::string_view name);
 
@@ -64,6 +65,9 @@ inline Error unterminated(Error (*make_error)(std::string_view), std::string_vie
     message += '>';
     return make_error(message);
 }
+
+// xml_text_only_error of "unsupported <debug text of token> in <name>".
+Error unsupported_in(const XmlToken& token, std::string_view name);
 
 inline bool opens_element(const XmlToken& token, std::string_view name) {
     const auto* open = std::get_if<XmlOpen>(&token);
@@ -89,7 +93,7 @@ Result<std::size_t> skip_element_at(At&& at, std::size_t start, std::string_view
             return i + 1;
         }
     }
-    return xml_walk_detail::unterminated(tei_import_error, name);
+    return xml_walk_detail::unterminated(xml_reader_error, name);
 }
 
 template <class At>
@@ -110,7 +114,28 @@ Result<ElementText> element_plain_text_at(At&& at, std::size_t start, std::strin
             text += decode_xml_entities(std::get<XmlText>(*token).text);
         }
     }
-    return xml_walk_detail::unterminated(tei_import_error, name);
+    return xml_walk_detail::unterminated(xml_reader_error, name);
+}
+
+template <class At>
+Result<ElementText> element_text_only_at(At&& at, std::size_t start, std::string_view name) {
+    std::string text;
+    for (std::size_t i = start;; ++i) {
+        const XmlToken* token = at(i);
+        if (token == nullptr) break;
+        if (const auto* piece = std::get_if<XmlText>(token)) {
+            text += decode_xml_entities(piece->text);
+            continue;
+        }
+        if (!xml_walk_detail::closes_element(*token, name)) return xml_walk_detail::unsupported_in(*token, name);
+        const std::size_t first = text.find_first_not_of('\n');
+        if (first == std::string::npos) return ElementText{std::string(), i + 1};
+        const std::size_t last = text.find_last_not_of('\n');
+        text.erase(last + 1);
+        text.erase(0, first);
+        return ElementText{std::move(text), i + 1};
+    }
+    return xml_walk_detail::unterminated(xml_text_only_error, name);
 }
 
 }  // namespace ilvex

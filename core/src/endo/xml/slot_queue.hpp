@@ -15,7 +15,7 @@
 namespace ilvex {
 
 template <typename T>
-class TeiSlotQueue {
+class SlotQueue {
 public:
     std::size_t size() const { return size_; }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "endo/tei/tei_slot_queue.hpp"
+#include "endo/xml/slot_queue.hpp"
 
 namespace ilvex::testing {
 namespace {
@@ -14,9 +14,9 @@ std::string value_of(std::size_t i) { return "a value long enough to live on the
 // Pushes and drops in steps that cross chunk boundaries at every offset,
 // checking every element still held against a plain model and that the
 // address of the element pushed first stays put while the queue grows.
-TEST(TeiSlotQueue, KeepsOrderAndAddressesAcrossChunks) {
+TEST(SlotQueue, KeepsOrderAndAddressesAcrossChunks) {
     for (const std::size_t drop : {1u, 7u, 255u, 256u, 257u, 600u}) {
-        TeiSlotQueue<std::string> queue;
+        SlotQueue<std::string> queue;
         std::size_t first = 0;
         std::size_t next = 0;
         for (int round = 0; round < 12; ++round) {
