@@ -93,9 +93,10 @@ class InlineTest(HtmlImportTestCase):
              body("@!s!@ @/e/@ @,r,@.red.x-y@,plain,@")),
             ("<p>run <code>x &lt; y</code> <em>a <strong>b</strong></em></p>", body('run @@"x < y"@@ @/a @!b!@/@')),
             # Code that spans lines ends them with line feeds alone: a
-            # written line cannot end in a carriage return.
-            ("<p><code>a\r\n\r\nb\r</code></p>", body('@@"a"@@\n@@"\nb\r"@@')),
-            ("<p><code>\r\r\nc\rd</code></p>", body('@@"\nc\rd"@@')),
+            # written line cannot end in a carriage return, which a
+            # reference can put there.
+            ("<p><code>a&#13;\n&#13;\nb&#13;</code></p>", body('@@"a"@@\n@@"\nb\r"@@')),
+            ("<p><code>&#13;&#13;\nc&#13;d</code></p>", body('@@"\nc\rd"@@')),
         ])
 
     def test_anchors(self):
@@ -267,7 +268,8 @@ class LimitTest(HtmlImportTestCase):
         cases = [
             ("<p>" + "<em>a</em>" * (size // 10) + "</p>", None),
             ("<p>" + "word " * (size // 5) + "</p>", None),
-            ("<p>" + "a\n \t" * (size // 4) + "<code>" + "\r" * size + "\n</code></p>", None),
+            ("<p>" + "a\n \t" * (size // 4) + "<code>" + "&#13;" * (size // 5) + "\n</code></p>", None),
+            ("<p>" + "a\r \t\r\n" * (size // 6) + "</p>", None),
             ('<div class="verse"><p class="strophe">' + "line<br/>" * (size // 9) + "</p></div>", None),
             ("<p>" + "<em>x" * (size // 5), self.NESTING),
             ("<p>" + "a<" * (size // 2), "unterminated tag"),
