@@ -41,6 +41,41 @@ TEST(DecodeXmlEntities, PredefinedEntitiesAndCharacterReferences) {
     }
 }
 
+TEST(DecodeHtmlReferences, NamedReferencesOfTheHtmlTable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"caf&eacute; &copy; &mdash; &nbsp; &hellip;", "caf\u00E9 \u00A9 \u2014 \u00A0 \u2026"},
+        // The first and last names of the table, and one of two characters.
+        {"&AElig;&zwnj;&NotEqualTilde;", "\u00C6\u200C\u2242\u0338"},
+        {"&amp;&lt;&gt;&quot;&apos;&LT;", "&<>\"'<"},
+        // "&#X" as well as "&#x".
+        {"&#X41;&#x41;&#65;", "AAA"},
+        {"&#X;&#XD800;&#0;", "&#X;&#XD800;&#0;"},
+        // Unknown names, and names of another case, stay.
+        {"&foo; &Eacute &EACUTE; &eacutex;", "&foo; \u00C9 &EACUTE; \u00E9x;"},
+        // Without ";" only a legacy name, the longest one at the "&".
+        {"&copy2020 &notin &not &hellip", "\u00A92020 \u00ACin \u00AC &hellip"},
+        {"AT&T R&D &;&", "AT&T R&D &;&"},
+        // A name longer than any in the table ends the search.
+        {"&" + std::string(100, 'a') + ";", "&" + std::string(100, 'a') + ";"},
+        // One pass: what a reference produces is not read again.
+        {"&amp;eacute;", "&eacute;"},
+    };
+    for (const auto& [text, decoded] : cases) {
+        EXPECT_EQ(decode_html_text(text), decoded) << text;
+    }
+}
+
+TEST(DecodeHtmlReferences, AttributeValuesKeepLegacyNamesRunningOn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"?a=1&copy=2&amp=3", "?a=1&copy=2&amp=3"},
+        {"&copy2020 &copy; &copy &amp", "&copy2020 \u00A9 \u00A9 &"},
+        {"caf&eacute;.png &#X41;", "caf\u00E9.png A"},
+    };
+    for (const auto& [text, decoded] : cases) {
+        EXPECT_EQ(decode_html_attribute(text), decoded) << text;
+    }
+}
+
 TEST(DecodeXmlEntities, MegabyteInputsTakeLinearTime) {
     const std::string pieces[] = {"&amp;", "&#1111111111", "&", "&#x10FFFF;"};
     for (const std::string& piece : pieces) {

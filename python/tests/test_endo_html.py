@@ -40,7 +40,7 @@ class BlockTest(HtmlImportTestCase):
             ("<h01>one</h01><h+3>three</h+3><h6>six</h6>", body("@#one#@", "@###three###@", "@######six######@")),
             # A heading text that begins with the heading's own character.
             ("<h1>#x</h1>", body("@#@@@//@@@#x#@")),
-            ("<p>a &amp; b &lt;c&gt; &#233; &eacute;</p>", body("a & b <c> é &eacute;")),
+            ("<p>a &amp; b &lt;c&gt; &#233; &eacute;</p>", body("a & b <c> é é")),
             # Running text keeps its line feeds and spaces.
             ("<p>a\n  b</p>", body("a\nb")),
             ("<p>a\\<em>b</em>@|x</p>", body('a@@"\\"@@@/b/@\\@|x')),
@@ -93,9 +93,10 @@ class InlineTest(HtmlImportTestCase):
              body("@!s!@ @/e/@ @,r,@.red.x-y@,plain,@")),
             ("<p>run <code>x &lt; y</code> <em>a <strong>b</strong></em></p>", body('run @@"x < y"@@ @/a @!b!@/@')),
             # Code that spans lines ends them with line feeds alone: a
-            # written line cannot end in a carriage return.
-            ("<p><code>a\r\n\r\nb\r</code></p>", body('@@"a"@@\n@@"\nb\r"@@')),
-            ("<p><code>\r\r\nc\rd</code></p>", body('@@"\nc\rd"@@')),
+            # written line cannot end in a carriage return, which a
+            # reference can put there.
+            ("<p><code>a&#13;\n&#13;\nb&#13;</code></p>", body('@@"a"@@\n@@"\nb\r"@@')),
+            ("<p><code>&#13;&#13;\nc&#13;d</code></p>", body('@@"\nc\rd"@@')),
         ])
 
     def test_anchors(self):
@@ -105,6 +106,26 @@ class InlineTest(HtmlImportTestCase):
              body("@><u><@\\|@><u><@\\|no target|blank")),
             ('<p><a href="u">other <em>e</em></a></p>', body("other @/e/@ (@><u><@)")),
         ])
+
+
+class CharacterReferenceTest(HtmlImportTestCase):
+    def test_named_and_numeric_references(self):
+        self.assert_imports([
+            ("<p>caf&eacute; &copy; &mdash; &nbsp; &hellip; &#X41;</p>", body("café © — \u00a0 … A")),
+            # Unknown names stay; a legacy name reads without its ";".
+            ("<p>&foo; &eacutex &copy2020 AT&T</p>", body("&foo; éx ©2020 AT&T")),
+            ("<h1>&Eacute;t&eacute;</h1><pre>&lt;&nbsp;&gt;</pre>", body("@#Été#@", '@@@"\n<\u00a0>\n"@@@')),
+            ('<p><code>&amp;lt; &times;</code> <a href="s?a=1&copy=2&amp;b">x&amp;y</a></p>',
+             body('@@"&lt; ×"@@ x&y (@><s?a=1&copy=2&b><@)')),
+            ('<img src="caf&eacute;.png">', body("@@@@(café.png)")),
+        ])
+
+    def test_every_name_of_the_html_table(self):
+        import html.entities
+        for name, text in html.entities.html5.items():
+            literal = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            with self.subTest(name=name):
+                self.assertEqual(ilvex.endo("html", f"<p>x&{name}y</p>"), ilvex.endo("html", f"<p>x{literal}y</p>"))
 
 
 class VerseTest(HtmlImportTestCase):
@@ -267,7 +288,8 @@ class LimitTest(HtmlImportTestCase):
         cases = [
             ("<p>" + "<em>a</em>" * (size // 10) + "</p>", None),
             ("<p>" + "word " * (size // 5) + "</p>", None),
-            ("<p>" + "a\n \t" * (size // 4) + "<code>" + "\r" * size + "\n</code></p>", None),
+            ("<p>" + "a\n \t" * (size // 4) + "<code>" + "&#13;" * (size // 5) + "\n</code></p>", None),
+            ("<p>" + "a\r \t\r\n" * (size // 6) + "</p>", None),
             ('<div class="verse"><p class="strophe">' + "line<br/>" * (size // 9) + "</p></div>", None),
             ("<p>" + "<em>x" * (size // 5), self.NESTING),
             ("<p>" + "a<" * (size // 2), "unterminated tag"),

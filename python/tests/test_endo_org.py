@@ -23,8 +23,11 @@ class OrgBlocksTest(IlvexTestCase):
             ("***** Five\n****** six\n*bold* word\n** \n*x", "@#####Five#####@\n\n****** six @*bold*@ word ** *x\n"),
             ("* #tag", "@# #tag#@\n"),  # kept apart from the opener
             # The title keyword in any letter case; other keywords go.
-            ("#+TITLE: Doc\n#+title: Doc\n#+Title: Doc\n#+AUTHOR: me\n#+OPTIONS: x\n#+\n#+END",
+            ("#+TITLE: Doc\n#+title: Doc\n#+Title: Doc\n#+AUTHOR: me\n#+OPTIONS: x\n#+ATTR_HTML: :w 1\n#+a:b",
              "@#Doc#@\n\n@#Doc#@\n\n@#Doc#@\n"),
+            # Any other line that starts with "#+" is text.
+            ("#+not a keyword line\n#+ words\n#+\n#+END\n#+BEGIN\n#+ A: b", "#+not a keyword line #+ words #+ #+END #+BEGIN #+ A: b\n"),
+            ("a\n#+b\nc\n#+KEY: v\nd", "a #+b c\n\nd\n"),
             ("  a  \nb\n\nc\n#+AUTHOR: x\nd", "a b\n\nc\n\nd\n"),
             ("* Title\r\nText\r\n", "@#Title#@\n\nText\n"),
         ])

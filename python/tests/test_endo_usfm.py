@@ -20,8 +20,8 @@ class MarkerLineTest(UsfmTestCase):
         self.assert_table([
             ("\\id GEN Genesis\n\\c 1\n\\p\n\\v 1 In the beginning\n\\v 2 And\n",
              book("@##(1)\n\n@|(1) In the beginning @|(2) And\n")),
-            # An empty paragraph leaves no block; the rest of a chapter line goes.
-            ("\\id GEN\n\\p\n\\c 2 extra words\n", book("@##(2)\n")),
+            # An empty paragraph leaves no block.
+            ("\\id GEN\n\\p\n\\c 2\n", book("@##(2)\n")),
             # A second \id closes the first book; the code is lower-cased.
             ("\\id GEN\n\\c 1\n\\p a\n\\id Éxo\n\\c 1\n\\p b\n",
              book("@##(1)\n\na\n") + "\n@# éxo\n@##(1)\n\nb\n#@\n"),
@@ -48,6 +48,19 @@ class MarkerLineTest(UsfmTestCase):
              "\\sts 2\n\\usfm 3.0\n",
              book("@_intro @,Book,@.bk_@.im\n\n@_after_@.iex\n")),
             ("\\id GEN\n\\im intro\ncontinued\n", book("@_intro continued_@.im\n")),
+        ])
+
+    def test_text_after_a_marker_that_takes_none_reads_as_a_line(self):
+        self.assert_table([
+            ("\\id GEN\n\\c 1 \\p In the beginning\n", book("@##(1)\n\nIn the beginning\n")),
+            ("\\id GEN\n\\c \\v 1 Hi Bob.\n", book("@##()\n\n@|(1) Hi Bob.\n")),
+            ("\\id GEN\n\\q1 a\n\\b \\q1 b\n", book("@~\n@,a,@.q1\n\n@,b,@.q1\n~@\n")),
+            ("\\id GEN\n\\ip intro\n\\ie more\n\\ib \\p text\n", book("@_intro more_@.ip\n\ntext\n")),
+        ])
+        self.assert_errors([
+            ("\\id GEN\n\\c 1 stray words\n", "stray text outside a paragraph: stray words"),
+            ("\\id GEN\n\\p a\n\\b Prose here\n", "stray text outside a paragraph: Prose here"),
+            ("\\id GEN\n\\c 1 \\x y\n", "unsupported marker \\x"),
         ])
 
     def test_b_ends_a_paragraph_outside_poetry(self):
@@ -133,6 +146,9 @@ class InlineMarkupTest(UsfmTestCase):
             ("\\id GEN\n\\p \\w gracious|strong=\"H2603\"\\w* one", p("gracious one")),
             ("\\id GEN\n\\p so \\w gracious\\w* one", p("so gracious one")),
             ("\\id GEN\n\\p \\w a \\nd b\\nd*|x\\w* c", p("a @,b,@.nd c")),
+            # Without a closer the attributes end at the first white space.
+            ("\\id GEN\n\\p \\w word|lemma=\"x\" more text", p("word more text")),
+            ("\\id GEN\n\\p a \\w b|c d \\w e|f g", p("a b d e g")),
             ("\\id GEN\n\\p In the beginning \\v 2 And", p("In the beginning @|(2) And")),
             ("\\id GEN\n\\p \\ca 2\\ca* a \\vp 1a\\vp* b", p("a  b")),
             # Without a closer only the marker's own word goes.

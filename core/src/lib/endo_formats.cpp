@@ -1,11 +1,13 @@
 #include "lib/endo_formats.hpp"
 
 #include <array>
+#include <string>
 
 #include "endo/bibtex/bibtex_importer.hpp"
 #include "endo/docbook/docbook_importer.hpp"
 #include "endo/html/html_importer.hpp"
 #include "endo/jats/jats_importer.hpp"
+#include "endo/line_ends.hpp"
 #include "endo/light_markup/djot_importer.hpp"
 #include "endo/light_markup/markdown_importer.hpp"
 #include "endo/light_markup/org_importer.hpp"
@@ -55,7 +57,10 @@ const EndoFormat* find_endo_format(std::string_view name) {
 
 Status import_endo(const EndoFormat& format, std::string_view text, const std::optional<std::string>& scheme,
                    ImportSink& sink) {
-    text = without_byte_order_mark(text);
+    // Every importer reads its lines as LF-ended, so that a file saved with
+    // CR LF or CR line ends imports as its LF form does.
+    std::string converted;
+    text = with_lf_line_ends(without_byte_order_mark(text), converted);
     if (scheme && format.takes_scheme) return import_with_scheme(format.importer, text, *scheme, sink);
     return format.importer(text, sink);
 }

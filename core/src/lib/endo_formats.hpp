@@ -29,8 +29,10 @@ std::span<const EndoFormat> endo_formats();
 // is trimmed); null when there is none.
 const EndoFormat* find_endo_format(std::string_view name);
 
-// Imports `text` into `sink`; with a scheme, which only a format that takes
-// one may be given, the blocks pass through the scheme pass on their way.
+// Imports `text` into `sink`, its byte-order mark dropped and its CR LF and
+// lone CR line ends read as LF; with a scheme, which only a format that
+// takes one may be given, the blocks pass through the scheme pass on their
+// way.
 Status import_endo(const EndoFormat& format, std::string_view text, const std::optional<std::string>& scheme,
                    ImportSink& sink);
 

@@ -125,7 +125,7 @@ Result<Block> preformatted_block(HtmlConverter& converter, const XmlOpen& open) 
         while (const XmlToken* next = tokens.peek()) {
             const auto* piece = std::get_if<XmlText>(next);
             if (piece == nullptr) break;
-            text += decode_xml_entities(piece->text);
+            text += decode_html_text(piece->text);
             tokens.skip();
         }
         if (code_open) {

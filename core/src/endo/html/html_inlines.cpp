@@ -88,7 +88,7 @@ Status code(HtmlConverter& converter, const XmlOpen& open, InlineRun& run) {
                 if (is_html_close(token ? &*token : nullptr, "code")) break;
                 return converter.error("unclosed `<code>`");
             }
-            text += decode_xml_entities(piece->text);
+            text += decode_html_text(piece->text);
         }
     }
     run.push(Inline::Enlexis{without_carriage_returns_at_line_ends(std::move(text)), {}});
@@ -130,7 +130,7 @@ Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view
             return converter.unexpected_close(close->name);
         }
         if (const auto* text = std::get_if<XmlText>(&*token)) {
-            run.push(Inline::Text{decode_xml_entities(text->text)});
+            run.push(Inline::Text{decode_html_text(text->text)});
             continue;
         }
         if (Status done = inline_element(converter, std::get<XmlOpen>(*token), verse, run); !done) return done.error();

@@ -70,7 +70,16 @@ std::optional<Heading> heading_of(std::string_view line) {
     return Heading{stars, text};
 }
 
-bool is_keyword_line(std::string_view line) { return line.size() > 1 && line.starts_with("#+"); }
+// A keyword line, "#+NAME: value", or a block line, "#+BEGIN_x" or
+// "#+END_x"; another line that starts with "#+" ("#+ words") is text.
+bool is_keyword_line(std::string_view line) {
+    if (!line.starts_with("#+")) return false;
+    const std::string_view rest = line.substr(2);
+    if (starts_with_ascii_ci(rest, "BEGIN_") || starts_with_ascii_ci(rest, "END_")) return true;
+    // The name runs from right after "#+" to a colon, without white space.
+    const std::string_view word = first_word(rest);
+    return word.data() == rest.data() && word.find(':', 1) != std::string_view::npos;
+}
 
 bool is_table_line(std::string_view line) { return unicode::trim_start(line).starts_with('|'); }
 
@@ -210,10 +219,6 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
                                             std::vector<Block>& blocks) {
     const std::string_view rest = line.substr(2);
     const auto unsupported = [&] { return context_.error("unsupported block `#+" + std::string(rest) + "`"); };
-    if (rest.size() < 6) {
-        if (starts_with_ascii_ci(rest, "END_")) return unsupported();
-        return i + 1;
-    }
     if (starts_with_ascii_ci(rest, "TITLE:")) {
         blocks.push_back(heading_block(1, org_inlines(unicode::trim(rest.substr(6)))));
         return i + 1;

@@ -17,11 +17,16 @@ namespace {
 
 using Inlines = std::vector<Inline>;
 
-// Marker lines that are read and ignored, with their text.
+// Marker lines that are read and ignored, with their text: what they hold
+// is about the file (its encoding, status, remarks, USFM version), not the
+// book's text.
 bool is_dropped_line(std::string_view marker) {
-    return marker == "ie" || marker == "ib" || marker == "ide" || marker == "sts" || marker == "rem" ||
-           marker == "usfm";
+    return marker == "ide" || marker == "sts" || marker == "rem" || marker == "usfm";
 }
+
+// Markers that end the introduction or stand for a blank line there: they
+// hold no text, and leave nothing.
+bool is_introduction_break(std::string_view marker) { return marker == "ie" || marker == "ib"; }
 
 // Introduction paragraphs that carry text: typed paragraphs of their own
 // name, like the paragraph styles.
@@ -86,7 +91,12 @@ public:
     Status finish();
 
 private:
-    Status marker_line(std::string_view marker, std::string_view rest);
+    // What a marker that takes nothing, or only a number, leaves of its
+    // line: read as the next line would be.
+    using Unread = Result<std::string_view>;
+
+    Unread marker_line(std::string_view marker, std::string_view rest);
+    Unread chapter(std::string_view rest);
     Status text_line(std::string_view text);
     Status verse(std::string_view rest);
     Status book(std::string_view rest);
@@ -136,41 +146,58 @@ Result<Inlines> UsfmImporter::inlines(std::string_view piece) {
     return reader_->inlines(piece);
 }
 
+// A marker that takes no text may have some after it on its line ("\\c 1
+// \\p In the beginning", "\\b Prose"): it is read in turn as a line of its
+// own, kept or refused as it would be there, never dropped.
 Status UsfmImporter::line(std::string_view line) {
-    const std::string_view text = unicode::trim_end(line);
-    if (unicode::trim_start(text).empty()) return {};
+    std::string_view text = unicode::trim_end(line);
     reader_.emplace(text, context_);
-    if (!text.starts_with('\\')) return text_line(text);
-    const auto [marker, rest] = split_word(text.substr(1));
-    Status read = marker_line(marker, unicode::trim(rest));
-    hand_over();
-    return read;
+    while (!unicode::trim_start(text).empty()) {
+        if (!text.starts_with('\\')) return text_line(text);
+        const auto [marker, rest] = split_word(text.substr(1));
+        Unread unread = marker_line(marker, unicode::trim(rest));
+        hand_over();
+        if (!unread) return std::move(unread).error();
+        text = *unread;
+    }
+    return {};
 }
 
-Status UsfmImporter::marker_line(std::string_view marker, std::string_view rest) {
+UsfmImporter::Unread UsfmImporter::marker_line(std::string_view marker, std::string_view rest) {
+    const auto read = [](Status status) -> Unread {
+        if (!status) return std::move(status).error();
+        return std::string_view();
+    };
     const std::string_view canonical = canonical_usfm_marker(marker);
-    if (marker == "v") return verse(rest);
-    if (marker == "p") return paragraph(std::nullopt, rest);
-    if (marker == "c") {
-        close_poetry();
-        flush_paragraph();
-        blocks_.push_back(chapter_block(std::string(first_word(rest))));
-        return {};
-    }
-    if (marker == "id") return book(rest);
-    if (is_dropped_line(marker)) return {};
+    if (marker == "v") return read(verse(rest));
+    if (marker == "p") return read(paragraph(std::nullopt, rest));
+    if (marker == "c") return chapter(rest);
+    if (marker == "id") return read(book(rest));
+    if (is_dropped_line(marker)) return std::string_view();
     if (is_usfm_paragraph_style(canonical) || is_introduction_paragraph(marker)) {
-        return paragraph(std::string(canonical), rest);
+        return read(paragraph(std::string(canonical), rest));
     }
     if (marker == "b") {
         strophe_break();
-        return {};
+        return rest;
     }
-    if (is_poetry_marker(marker)) return poetry_line(marker, rest);
-    if (is_usfm_heading_style(canonical)) return heading(canonical, rest);
+    if (is_introduction_break(marker)) return rest;
+    if (is_poetry_marker(marker)) return read(poetry_line(marker, rest));
+    if (is_usfm_heading_style(canonical)) return read(heading(canonical, rest));
     std::string message = "unsupported marker \\";
     message += marker;
     return usfm_import_error(message);
+}
+
+// The number is the first word after the marker, unless that is a marker
+// itself ("\\c \\v 1 ..."): then the chapter has none.
+UsfmImporter::Unread UsfmImporter::chapter(std::string_view rest) {
+    close_poetry();
+    flush_paragraph();
+    const auto [word, after] = rest.starts_with('\\') ? std::pair<std::string_view, std::string_view>({}, rest)
+                                                      : split_word(rest);
+    blocks_.push_back(chapter_block(std::string(word)));
+    return unicode::trim(after);
 }
 
 Status UsfmImporter::text_line(std::string_view text) {

@@ -174,6 +174,9 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
             out.push_back(ilvex::note(marker.name, std::move(children).value()));
         } else if (is_word_marker(marker.name)) {
             if (const std::size_t bar = find_in(text_, '|', span.begin, span.end); bar != std::string_view::npos) {
+                // Without a closer the attributes end at the first white
+                // space after the bar, and the text goes on after them.
+                if (closer == UsfmCloserIndex::npos) pos = find_whitespace(text_, bar, end);
                 span.end = bar;
             }
             const std::string_view word = text_.substr(span.begin, span.end - span.begin);

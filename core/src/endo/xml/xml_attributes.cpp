@@ -4,7 +4,6 @@
 
 #include "dialektos/unicode.hpp"
 #include "endo/import_errors.hpp"
-#include "endo/xml/xml_entities.hpp"
 
 namespace ilvex {
 namespace {
@@ -30,7 +29,8 @@ std::string in_backticks(std::string_view name) {
 
 }  // namespace
 
-Result<std::vector<XmlAttribute>> parse_tag_attributes(std::string_view text) {
+Result<std::vector<XmlAttribute>> parse_tag_attributes(std::string_view text,
+                                                       std::string (*decode)(std::string_view)) {
     std::vector<XmlAttribute> attrs;
     std::string_view rest = unicode::trim(text);
     while (!rest.empty()) {
@@ -47,7 +47,7 @@ Result<std::vector<XmlAttribute>> parse_tag_attributes(std::string_view text) {
             if (close == std::string_view::npos) {
                 return html_import_error("unterminated attribute " + in_backticks(name));
             }
-            value = decode_xml_entities(rest.substr(1, close - 1));
+            value = decode(rest.substr(1, close - 1));
             rest = unicode::trim_start(rest.substr(close + 1));
         }
         if (!name.empty()) attrs.push_back({std::move(name), std::move(value)});

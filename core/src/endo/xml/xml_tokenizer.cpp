@@ -8,6 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/xml/xml_attributes.hpp"
+#include "endo/xml/xml_entities.hpp"
 
 namespace ilvex {
 namespace {
@@ -17,11 +18,12 @@ struct Mode {
     bool processing_instructions;  // "<?" starts a declaration
     bool markup_declarations;      // internal subsets and CDATA sections are recognised
     bool lowercase_names;          // element names are ASCII-lower-cased
+    std::string (*decode_attribute)(std::string_view value);
     Error (*error)(std::string_view message);
 };
 
-constexpr Mode xml_mode{true, true, false, xml_reader_error};
-constexpr Mode html_mode{false, false, true, html_import_error};
+constexpr Mode xml_mode{true, true, false, decode_xml_entities, xml_reader_error};
+constexpr Mode html_mode{false, false, true, decode_html_attribute, html_import_error};
 
 constexpr std::string_view cdata_open = "<![CDATA[";
 constexpr std::string_view cdata_close = "]]>";
@@ -151,7 +153,7 @@ private:
             }
             name_end = next;
         }
-        auto attrs = parse_tag_attributes(inner.substr(attrs_start));
+        auto attrs = parse_tag_attributes(inner.substr(attrs_start), mode_.decode_attribute);
         if (!attrs) return std::move(attrs).error();
         return std::optional<XmlToken>(
             XmlOpen{element_name(inner.substr(0, name_end)), std::move(attrs).value(), self_closing});

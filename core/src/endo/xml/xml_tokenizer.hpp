@@ -23,7 +23,8 @@ namespace ilvex {
 // or "empty tag", or an attribute error of parse_tag_attributes.
 Result<std::vector<XmlToken>> tokenize_xml(std::string_view text);
 
-// HTML mode: tag names ASCII-lower-cased; "<?" opens an ordinary tag; a
+// HTML mode: tag names ASCII-lower-cased; attribute values decoded as HTML
+// reads them (decode_html_attribute); "<?" opens an ordinary tag; a
 // "<!...>" declaration, a CDATA section included, ends at its first ">".
 // Errors as in XML mode, but "html import: " and kind Other.
 Result<std::vector<XmlToken>> tokenize_html(std::string_view text);
