@@ -303,7 +303,7 @@ def dialektos_cases(launch, args):
 
 def print_targets(results, quick):
     if quick:
-        print("\nTargets: not compared (--quick inputs are too small for the figures to compare)")
+        print("\nTargets: not compared with --quick, whose inputs are too small for the figures to hold")
         return
     print("\nTargets")
     for function in ("check", "brachy"):

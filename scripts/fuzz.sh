@@ -19,7 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
   -DILVEX_FUZZ=ON -DILVEX_PYTHON=OFF >/dev/null
 cmake --build "$build"
 
-work=$(mktemp -d /tmp/ilvex-fuzz-XXXXXX)
+work=$(mktemp -d -t ilvex-fuzz-XXXXXX)
 mkdir -p "$work/artifacts"
 jobs=$(nproc)
 
