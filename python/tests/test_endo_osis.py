@@ -129,7 +129,7 @@ class InlineTest(OsisTestCase):
         self.assert_table([
             (osis("<p><hi type='bold'>a</hi><hi type='italic'>b</hi><hi type='small-caps'>c</hi>"
                   "<hi type='normal'>d</hi><hi type='super'>e</hi><hi> f </hi></p>"),
-             book("@,a,@.bd@,b,@.it@,c,@.sc@,d,@.no@,e,@.em@,f,@.em\n")),
+             book("@,a,@.bd@,b,@.it@,c,@.sc@,d,@.no@,e,@.em @,f,@.em\n")),
             (osis("<p><divineName>Lord</divineName> <transChange type='added'>is</transChange> "
                   "<foreign>abba</foreign> <signed>Paul</signed></p>"),
              book("@,Lord,@.nd @,is,@.add @,abba,@.tl @,Paul,@.sig\n")),

@@ -46,7 +46,7 @@ Result<JatsBlocks> blocks_of(JatsWalk& walk, std::size_t start, const XmlOpen& o
 }
 
 Result<JatsInlines> inlines_of(JatsWalk& walk, std::size_t start, const XmlOpen& open) {
-    if (open.self_closing) return JatsInlines{{}, {}, start};
+    if (open.self_closing) return JatsInlines{{}, {}, start, {}};
     return convert_jats_inlines(walk, start, open.name);
 }
 
@@ -154,8 +154,8 @@ private:
     Result<std::size_t> wrapped(std::size_t start, const XmlOpen& open, std::string_view symbol) {
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
-        out_.inlines.emplace_back(
-            Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true});
+        push_separated(out_.inlines, Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true},
+                       content->edges);
         append(out_.notes, std::move(content->notes));
         return content->next;
     }
@@ -180,11 +180,10 @@ private:
         const std::optional<std::string_view> href = attribute_value(open.attrs, "xlink:href");
         const std::string_view target = href ? unicode::trim(*href) : std::string_view();
         if (!target.empty()) {
-            for (Inline& item : labelled_link(std::move(content->inlines), writable_parameter(target))) {
-                out_.inlines.push_back(std::move(item));
-            }
+            append_separated(out_.inlines, labelled_link(std::move(content->inlines), writable_parameter(target)),
+                             content->edges);
         } else if (const std::string text = one_line(direct_text(content->inlines)); !text.empty()) {
-            out_.inlines.push_back(link_inline(text));
+            push_separated(out_.inlines, link_inline(text), content->edges);
         }
         return content->next;
     }
@@ -261,7 +260,7 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
 Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view close) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
-    JatsInlines out{{}, {}, 0};
+    JatsInlines out{{}, {}, 0, {}};
     InlineStep step(walk, out);
     for (std::size_t i = start;;) {
         Result<const XmlToken*> at = walk.tokens.at(i);
@@ -274,7 +273,7 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
             ++i;
         } else if (const auto* end = std::get_if<XmlClose>(&token)) {
             if (end->name != close) return walk.error(unsupported(token, " inline"));
-            trim_run_edges(out.inlines);
+            out.edges = trim_run_edges(out.inlines);
             isolate_trailing_backslashes(out.inlines);
             out.next = i + 1;
             return out;

@@ -61,6 +61,7 @@ std::optional<std::string_view> inline_style(const XmlOpen& open, bool& unsuppor
 }
 
 ConvertedInlines finished(Inlines inlines, std::size_t next) {
+    settle_separators(inlines);
     isolate_trailing_backslashes(inlines);
     return {std::move(inlines), next};
 }
@@ -217,8 +218,10 @@ Result<ConvertedStrophes> import_osis_line_group(const TokenWalk& walk, std::siz
             i = content.value().next;
             std::string genos = "q";
             genos += attribute_value(open->attrs, "level").value_or("1");
+            Inlines& inlines = content.value().inlines;
+            trim_inlines(inlines);
             Inlines line;
-            wrap_inline_sim(line, genos, std::move(content.value().inlines));
+            line.push_back(phrase(genos, std::move(inlines)));
             strophe.push_back(std::move(line));
             continue;
         }

@@ -612,7 +612,7 @@ Result<TeiInlines> table_row(TeiContext& context, std::size_t start) {
     if (line == "|") line = "|  |";
     std::vector<Inline> only;
     only.emplace_back(Inline::Text{std::move(line)});
-    return TeiInlines{std::move(only), {}, j + 1};
+    return TeiInlines{std::move(only), {}, j + 1, {}};
 }
 
 }  // namespace

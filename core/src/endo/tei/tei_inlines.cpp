@@ -159,7 +159,7 @@ public:
                 ++i;
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == close_) {
-                    trim_run_edges(out_.inlines);
+                    out_.edges = trim_run_edges(out_.inlines);
                     out_.next = i + 1;
                     return std::move(out_);
                 }
@@ -224,47 +224,49 @@ private:
         if (!content) return std::move(content).error();
         append(out_.blocks, std::move(content->blocks));
         std::vector<Inline> inner = std::move(content->inlines);
+        const TrimmedEdges edges = content->edges;
+        const auto push = [&](Inline item) { push_separated(items(), std::move(item), edges); };
         switch (form) {
             case Form::Emphasis:
-                items().push_back(sim("/", std::move(inner)));
+                push(sim("/", std::move(inner)));
                 break;
             case Form::Highlight: {
                 const auto rend = attribute_value(open.attrs, "rend");
                 const bool strong = rend && (*rend == "b" || *rend == "bold");
-                items().push_back(sim(strong ? "*" : "/", std::move(inner)));
+                push(sim(strong ? "*" : "/", std::move(inner)));
                 break;
             }
             case Form::Title:
-                items().push_back(sim("/", std::move(inner), {"title"}));
+                push(sim("/", std::move(inner), {"title"}));
                 break;
             case Form::Term:
-                items().push_back(sim("/", std::move(inner), {"term"}));
+                push(sim("/", std::move(inner), {"term"}));
                 break;
             case Form::Foreign: {
                 std::vector<std::string> genoses = {"foreign"};
                 if (const auto lang = attribute_value(open.attrs, "xml:lang")) {
                     if (std::optional<std::string> genos = writable_genos(*lang)) genoses.push_back(std::move(*genos));
                 }
-                items().push_back(sim("/", std::move(inner), std::move(genoses)));
+                push(sim("/", std::move(inner), std::move(genoses)));
                 break;
             }
             case Form::Annotation:
-                items().push_back(sim(",", std::move(inner), {open.name}));
+                push(sim(",", std::move(inner), {open.name}));
                 break;
             case Form::Q: {
                 std::vector<std::string> genoses;
                 if (attribute_value(open.attrs, "who")) genoses.emplace_back("said");
-                items().push_back(sim(quotation_symbol, std::move(inner), std::move(genoses)));
+                push(sim(quotation_symbol, std::move(inner), std::move(genoses)));
                 break;
             }
             case Form::Said:
-                items().push_back(sim(quotation_symbol, std::move(inner), {"said"}));
+                push(sim(quotation_symbol, std::move(inner), {"said"}));
                 break;
             case Form::SoCalled:
-                items().push_back(sim(quotation_symbol, std::move(inner)));
+                push(sim(quotation_symbol, std::move(inner)));
                 break;
             case Form::Stage:
-                items().push_back(sim(":(", std::move(inner)));
+                push(sim(":(", std::move(inner)));
                 break;
             case Form::Bibl: {
                 if (!run_empty) {
@@ -281,7 +283,7 @@ private:
                 append(items(), std::move(inner));
                 break;
             default:  // Container, Transparent
-                append(items(), std::move(inner));
+                append_separated(items(), std::move(inner), edges);
                 break;
         }
         return content->next;
@@ -294,8 +296,11 @@ private:
         return context_.tokens.skip(i + 1, open.name);
     }
 
-    void take(TeiInlines&& content) {
-        append(items(), std::move(content.inlines));
+    // Appends content that stands unwrapped, with `more` after it (what the
+    // element adds to its text), apart from its neighbours as its text was.
+    void take(TeiInlines&& content, std::vector<Inline> more = {}) {
+        append(content.inlines, std::move(more));
+        append_separated(items(), std::move(content.inlines), content.edges);
         append(out_.blocks, std::move(content.blocks));
     }
 
@@ -368,14 +373,16 @@ private:
         if (!content) return std::move(content).error();
         const std::size_t next = content->next;
         if (target.starts_with('#')) {
-            take(std::move(*content));
-            items().push_back(Inline::Monosim{">", writable_inline_parameter(target.substr(1)), {}});
+            std::vector<Inline> reference;
+            reference.push_back(Inline::Monosim{">", writable_inline_parameter(target.substr(1)), {}});
+            take(std::move(*content), std::move(reference));
         } else if (!target.empty()) {
             const bool bare = content->inlines.empty();
-            take(std::move(*content));
-            if (!bare) items().push_back(text(" ("));
-            items().push_back(link_inline(target));
-            if (!bare) items().push_back(text(")"));
+            std::vector<Inline> link;
+            if (!bare) link.push_back(text(" ("));
+            link.push_back(link_inline(target));
+            if (!bare) link.push_back(text(")"));
+            take(std::move(*content), std::move(link));
         } else {
             take(std::move(*content));
         }
@@ -403,7 +410,9 @@ private:
                     if (!first || !items().empty()) items().push_back(text(first ? " " : "; "));
                     first = false;
                     j = content->next;
-                    take(std::move(*content));
+                    // The items are kept apart by the list's own separators.
+                    append(items(), std::move(content->inlines));
+                    append(out_.blocks, std::move(content->blocks));
                     continue;
                 }
                 if (child == "lb" || child == "pb" || child == "milestone") {
@@ -424,8 +433,8 @@ private:
         TeiTokens& tokens = context_.tokens;
         if (std::get<XmlOpen>(tokens[i]).self_closing) return i + 1;
         const std::uint64_t notes_before = context_.notes;
-        std::vector<Inline> preferred;
-        std::vector<Inline> alternative;
+        TeiInlines preferred;
+        TeiInlines alternative;
         std::size_t j = i + 1;
         while (true) {
             if (!tokens.has(j)) return context_.error("unterminated <choice>");
@@ -436,15 +445,16 @@ private:
                 if (prefers || child == "sic" || child == "orig" || child == "abbr") {
                     Result<TeiInlines> content = tei_element_inlines(context_, j);
                     if (!content) return std::move(content).error();
-                    (prefers ? preferred : alternative) = std::move(content->inlines);
+                    content->blocks.clear();
+                    (prefers ? preferred : alternative) = std::move(*content);
                     j = content->next;
                     continue;
                 }
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == "choice") {
-                    TeiInlines kept{preferred.empty() ? std::move(alternative) : std::move(preferred), {}, 0};
+                    TeiInlines kept = preferred.inlines.empty() ? std::move(alternative) : std::move(preferred);
                     drop_tei_notes(context_, kept, notes_before);
-                    append(items(), std::move(kept.inlines));
+                    take(std::move(kept));
                     return j + 1;
                 }
             } else if (is_blank_text(token)) {
@@ -467,8 +477,12 @@ private:
                            (child != nullptr && (child->name == "l" || child->name == "lg" || child->name == "sp"));
         Result<TeiInlines> content = verse ? import_tei_quote(context_, i + 1) : import_tei_inlines(context_, i + 1, "quote");
         if (!content) return std::move(content).error();
-        if (!verse) trim_inlines(content->inlines);
-        items().push_back(sim(quotation_symbol, std::move(content->inlines)));
+        TrimmedEdges edges = content->edges;
+        if (!verse) {
+            const TrimmedEdges more = trim_inlines(content->inlines);
+            edges = {edges.start || more.start, edges.end || more.end};
+        }
+        push_separated(items(), sim(quotation_symbol, std::move(content->inlines)), edges);
         append(out_.blocks, std::move(content->blocks));
         return content->next;
     }
@@ -488,7 +502,7 @@ Result<TeiInlines> import_tei_inlines(TeiContext& context, std::size_t start, st
 
 Result<TeiInlines> tei_element_inlines(TeiContext& context, std::size_t open) {
     const XmlOpen& tag = std::get<XmlOpen>(context.tokens[open]);
-    if (tag.self_closing) return TeiInlines{{}, {}, open + 1};
+    if (tag.self_closing) return TeiInlines{{}, {}, open + 1, {}};
     return import_tei_inlines(context, open + 1, tag.name);
 }
 
