@@ -158,6 +158,9 @@ class InlineTest(OsisTestCase):
                   "<note placement='foot'> <reference>1.1</reference> Or <hi type='italic'>heaven</hi>"
                   "<catchWord>c</catchWord><lb/></note><note/></p>"),
              book("x@^@,Gen.2.4,@.xo^@.x @^@,1.1,@.fr Or heavenc^@.f\n")),
+            # A line break keeps words apart in a note as in running text.
+            (osis("<p>x<note>a<lb/>b <lb/>c<hi type='bold'>d<lb/>e</hi></note></p>"),
+             book("x@^a b cd e^@.f\n")),
         ])
 
     def test_errors(self):

@@ -1,5 +1,6 @@
 #include "endo/tei/tei_inlines.hpp"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +42,7 @@ enum class Form {
     App,
     Skipped,
     Cit,
+    Figure,
     Note,
     Reference,
     List,
@@ -63,7 +65,7 @@ const std::unordered_map<std::string_view, Form>& forms() {
         for (const char* name : {"gloss", "label", "sic", "corr", "supplied", "unclear", "del"}) {
             t.emplace(name, Form::Annotation);
         }
-        for (const char* name : {"reg", "idno", "space", "desc", "figure", "listPerson", "castList", "castGroup"}) {
+        for (const char* name : {"reg", "idno", "space", "desc", "listPerson", "castList", "castGroup"}) {
             t.emplace(name, Form::Skipped);
         }
         for (const char* name : {"anchor", "delSpan", "addSpan"}) t.emplace(name, Form::SilentBreak);
@@ -85,6 +87,7 @@ const std::unordered_map<std::string_view, Form>& forms() {
         t.emplace("milestone", Form::Milestone);
         t.emplace("app", Form::App);
         t.emplace("cit", Form::Cit);
+        t.emplace("figure", Form::Figure);
         t.emplace("note", Form::Note);
         t.emplace("ref", Form::Reference);
         t.emplace("ptr", Form::Reference);
@@ -145,7 +148,10 @@ void strip_callouts(std::vector<Inline>& inlines) {
 // One walk of running text: the run being built and the blocks beside it.
 class InlineWalk {
 public:
-    InlineWalk(TeiContext& context, std::string_view close) : context_(context), close_(close) {}
+    // The walk of a figure's own content also reads its graphics and its
+    // description.
+    InlineWalk(TeiContext& context, std::string_view close, bool figure = false)
+        : context_(context), close_(close), figure_(figure) {}
 
     Result<TeiInlines> run(std::size_t start) {
         TeiTokens& tokens = context_.tokens;
@@ -176,12 +182,22 @@ public:
 private:
     std::vector<Inline>& items() { return out_.inlines; }
 
+    // What the element `name` does here: a figure's description is running
+    // text of its own.
+    std::optional<Form> form_of(std::string_view name) const {
+        if (figure_ && name == "figDesc") return Form::Container;
+        const auto found = forms().find(name);
+        if (found == forms().end()) return std::nullopt;
+        return found->second;
+    }
+
     // Converts the element whose start tag is at `i`; gives where to go on.
     Result<std::size_t> element(std::size_t i) {
         const XmlOpen& open = std::get<XmlOpen>(context_.tokens[i]);
-        const auto found = forms().find(open.name);
-        if (found == forms().end()) return unsupported_inline(context_, i);
-        const Form form = found->second;
+        if (figure_ && open.name == "graphic") return graphic(i);
+        const std::optional<Form> found = form_of(open.name);
+        if (!found) return unsupported_inline(context_, i);
+        const Form form = *found;
         switch (form) {
             case Form::Break:
                 items().push_back(text(" "));
@@ -214,6 +230,8 @@ private:
                 return choice(i);
             case Form::Quote:
                 return quote(i);
+            case Form::Figure:
+                return figure(i);
             default:
                 break;
         }
@@ -287,6 +305,31 @@ private:
                 break;
         }
         return content->next;
+    }
+
+    // A figure in running text has no block to be: its words (caption,
+    // description, the text it holds) and the targets of its graphics stand
+    // in the run, a space apart from the text around it.
+    Result<std::size_t> figure(std::size_t i) {
+        if (std::get<XmlOpen>(context_.tokens[i]).self_closing) return i + 1;
+        Result<NestingDepth::Level> level = context_.import.enter();
+        if (!level) return std::move(level).error();
+        Result<TeiInlines> content = InlineWalk(context_, "figure", true).run(i + 1);
+        if (!content) return std::move(content).error();
+        const std::size_t next = content->next;
+        const bool words = !content->inlines.empty();
+        content->edges = {words, words};
+        take(std::move(*content));
+        return next;
+    }
+
+    // A graphic of a figure: its target, a space apart from its neighbours.
+    Result<std::size_t> graphic(std::size_t i) {
+        const XmlOpen& open = std::get<XmlOpen>(context_.tokens[i]);
+        if (const auto url = attribute_value(open.attrs, "url")) {
+            push_separated(items(), link_inline(writable_parameter(*url)), {true, true});
+        }
+        return after_own_close(context_.tokens, i);
     }
 
     // Past the element at `i`, its content skipped.
@@ -489,6 +532,7 @@ private:
 
     TeiContext& context_;
     std::string_view close_;
+    bool figure_;
     TeiInlines out_;
 };
 
