@@ -20,6 +20,7 @@ TEST(TeiInlines, SpacingOfTextBreaksAndContainers) {
         {"a<p>b</p><seg>c</seg>", "a bc"},
         {"<p>b</p>", "b"},
         {"a<l> x </l><l>y</l>", "a / x / y"},
+        {"<l>one </l>two<l>three</l>", "one two / three"},
         {"<l>x</l>", "x"},
         {"a<bibl>B</bibl>c", "a B c"},
         {"a <bibl>B</bibl>c", "a B c"},

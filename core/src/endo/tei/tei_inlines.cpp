@@ -295,11 +295,14 @@ private:
                 items().push_back(text(" "));
                 break;
             }
-            case Form::Line:
-                trim_inlines(inner);
+            case Form::Line: {
+                // The separator sets the line off before it; after it, the
+                // white space it ended with does.
+                const bool white_end = trim_inlines(inner).end || edges.end;
                 if (!run_empty) items().push_back(text(" / "));
-                append(items(), std::move(inner));
+                append_separated(items(), std::move(inner), {false, white_end});
                 break;
+            }
             default:  // Container, Transparent
                 append_separated(items(), std::move(inner), edges);
                 break;
