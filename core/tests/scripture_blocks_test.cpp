@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "endo/scripture/scripture_blocks.hpp"
+#include "endo/whitespace.hpp"
 
 namespace ilvex {
 namespace {
@@ -76,11 +77,16 @@ TEST(PoetryBlock, ClosesWhatWasCollected) {
     EXPECT_TRUE(strophes.empty());
 }
 
+// The white space trimmed off stands outside the phrase, once settled.
 TEST(WrapInlineSim, TrimsChildrenAndKeepsAnEmptyPhrase) {
     Inlines out;
     wrap_inline_sim(out, "q1", {text(" "), text("  ")});
     wrap_inline_sim(out, "wj", {text(" a "), verse("1"), text(" b\n")});
-    EXPECT_EQ(out, (Inlines{line_phrase("q1", {}), line_phrase("wj", {text("a "), verse("1"), text(" b")})}));
+    wrap_inline_sim(out, "nd", {text("c")});
+    settle_separators(out);
+    EXPECT_EQ(out, (Inlines{text(" "), line_phrase("q1", {}), text(" "),
+                            line_phrase("wj", {text("a "), verse("1"), text(" b")}), text(" "),
+                            line_phrase("nd", {text("c")})}));
 }
 
 TEST(BookDivisionBlock, LemmaIsTheCodeAsGiven) {

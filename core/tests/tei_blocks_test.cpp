@@ -119,8 +119,8 @@ TEST(TeiBlocks, Lists) {
 TEST(TeiBlocks, FiguresTablesAndCastLists) {
     expect_blocks({
         {"<figure xml:id=\"f1\"><head>Cap</head><graphic url=\"a b.png\"/><graphic url=\"c.png\"></graphic>"
-         "<graphic/><figDesc>d</figDesc></figure>",
-         "@< Cap\n@@@@(a%20b.png)\n@@@@(c.png)\n<@(f1)"},
+         "<graphic/><figDesc>d <hi>e</hi></figDesc><figDesc/></figure>",
+         "@< Cap\n@@@@(a%20b.png)\n@@@@(c.png)\nd @/e/@\n<@(f1)"},
         {"<figure xml:id=\"bad id\"/>", ""},
         {"<figure xml:id=\"bad id\"></figure>", "error: invalid identifier `bad id`"},
         {"<figure>x</figure>", "error: unsupported Text(\"x\") in <figure>"},

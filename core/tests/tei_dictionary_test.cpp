@@ -102,7 +102,7 @@ TEST(TeiDictionary, Senses) {
         {"<entry><sense><def>large</def><usg type='geo'>US</usg></sense><sense>a<sense>b</sense>c<sense/></sense></entry>",
          "\n@!\n@:(1)\nlarge @[US]@.geo\n:@\n\n@:(2)\na\n\n@:(1)\nb\n:@\n\nc\n\n@:(2)\n:@\n:@\n!@\n"},
         {"<entry><sense><def>one</def><def>two</def> <def/>three</sense></entry>",
-         "\n@!\n@:(1)\none two  three\n:@\n!@\n"},
+         "\n@!\n@:(1)\none two three\n:@\n!@\n"},
         // Grammatical words hold their text, also an empty one; a self-closing
         // one gives nothing; other elements are unwrapped.
         {"<entry><sense><pos/><pos></pos><gram>pl</gram><quote>q</quote><note>n <hi>h</hi></note>"
@@ -159,6 +159,38 @@ TEST(TeiDictionary, Citations) {
     });
 }
 
+// Definitions, citations and text written straight inside an entry are its
+// running text, a paragraph between its blocks; an element that holds
+// blocks stays transparent.
+TEST(TeiDictionary, TextOfTheEntryItself) {
+    expect_cases({
+        {"<entry><form><orth>a</orth></form><def>to get</def></entry>", "\n@! a\nto get\n!@\n"},
+        {"<entry><form><orth>a</orth></form><cit type='example'><quote>He got it.</quote><bibl>Smith</bibl></cit>"
+         " and more <pos>n</pos><sense><def>s</def></sense>after</entry>",
+         "\n@! a\n@~He got it.~@ @,Smith,@.author and more @&n&@\n\n@:(1)\ns\n:@\n\nafter\n!@\n"},
+        {"<entry><form><orth>a</orth></form>\n <hom><sense><def>x</def></sense></hom>\n <usg>US</usg></entry>",
+         "\n@! a\n@:(1)\nx\n:@\n\n@[US]@\n!@\n"},
+        // A citation keeps what it holds beside its quotes.
+        {"<entry><cit type='translation'><usg type='style'>literally</usg>\n <quote>separation</quote>\n"
+         " <quote>parting</quote> or so</cit></entry>",
+         "\n@!\n@[literally]@.reg @'separation'@ @'parting'@ or so\n!@\n"},
+    });
+}
+
+// A blank text between two elements is one space, and no space is doubled
+// nor lost at the edge of an element.
+TEST(TeiDictionary, SpacesBetweenElements) {
+    expect_cases({
+        {"<entry><sense><def><hi>to</hi> <hi>get</hi></def></sense></entry>", "\n@!\n@:(1)\nto get\n:@\n!@\n"},
+        {"<entry><sense><def><hi>to </hi>get<hi> it</hi></def></sense></entry>",
+         "\n@!\n@:(1)\nto get it\n:@\n!@\n"},
+        {"<entry><sense><def>large <usg type='geo'>US</usg> more</def></sense></entry>",
+         "\n@!\n@:(1)\nlarge @[US]@.geo more\n:@\n!@\n"},
+        {"<entry><sense><def>large</def> <usg type='geo'>US </usg>more<cit><quote>q </quote></cit>x</sense></entry>",
+         "\n@!\n@:(1)\nlarge @[US]@.geo more @~q~@ x\n:@\n!@\n"},
+    });
+}
+
 // A related entry, or an entry written inside an entry, is a nested entry
 // with the number of its "n" attribute; it ends at its own end tag.
 TEST(TeiDictionary, NestedEntries) {
@@ -171,12 +203,13 @@ TEST(TeiDictionary, NestedEntries) {
     });
 }
 
-// A self-closing start tag is an empty element, whatever its name.
+// A self-closing start tag is an empty element, whatever its name; an orth
+// outside a form is no form, but its text stays the entry's.
 TEST(TeiDictionary, SelfClosingElementsAreEmpty) {
     expect_cases({
         {"<entry><form/><orth>x</orth><gramGrp/><etym/><xr/><usg/><cit/><sense><def/><quote/><cit><quote/></cit>"
          "</sense></entry>",
-         "\n@!\n@:(1)\n@~~@\n:@\n!@\n"},
+         "\n@!\nx\n\n@:(1)\n@~~@\n:@\n!@\n"},
     });
 }
 

@@ -20,6 +20,7 @@ TEST(TeiInlines, SpacingOfTextBreaksAndContainers) {
         {"a<p>b</p><seg>c</seg>", "a bc"},
         {"<p>b</p>", "b"},
         {"a<l> x </l><l>y</l>", "a / x / y"},
+        {"<l>one </l>two<l>three</l>", "one two / three"},
         {"<l>x</l>", "x"},
         {"a<bibl>B</bibl>c", "a B c"},
         {"a <bibl>B</bibl>c", "a B c"},
@@ -56,7 +57,12 @@ TEST(TeiInlines, GapsMilestonesAndSkippedElements) {
         {"a<milestone n=\"1234567890123456789012345\"/>b", "a b"},
         {"a<milestone n=\"a..b\"/>b", "a b"},
         {"a<milestone n=\"3\">skipped</milestone>b", "a@(\"milestone:3\")b"},
-        {"a<idno>1</idno><figure><graphic url=\"x\"/></figure><desc>d</desc>b", "ab"},
+        {"a<idno>1</idno><desc>d</desc>b", "ab"},
+        // A figure keeps its words and its graphics' targets, a space apart.
+        {"before <figure type=\"math\">E = mc squared</figure> after", "before E = mc squared after"},
+        {"a<figure><head>Cap</head><graphic url=\"x\"/><graphic/><figDesc>A <hi>red</hi> dot</figDesc></figure>b",
+         "a Cap @><x><@ A @/red/@ dot b"},
+        {"a<figure/>b<figure></figure>c", "abc"},
         // A self-closing tag is an empty element: nothing after it is skipped.
         {"a<idno/>b<castList/>c", "abc"},
     });

@@ -72,5 +72,76 @@ TEST(TrimInlines, LeavesOtherKindsAlone) {
     EXPECT_EQ(inlines, before);
 }
 
+// What each trimmer took from the edges: a blank list held white space at
+// its start only.
+TEST(TrimInlines, TellWhichEdgesHeldWhiteSpace) {
+    struct EdgeCase {
+        std::vector<Inline> input;
+        TrimmedEdges inlines;    // by trim_inlines
+        TrimmedEdges run_edges;  // by trim_run_edges
+    };
+    const EdgeCase cases[] = {
+        {{}, {false, false}, {false, false}},
+        {{text("a")}, {false, false}, {false, false}},
+        {{text(" a")}, {true, false}, {true, false}},
+        {{text("a\n")}, {false, true}, {false, true}},
+        {{text(" "), text(" a ")}, {true, true}, {true, true}},
+        {{text(" \t")}, {true, false}, {true, false}},
+        {{anchor(), text(" ")}, {false, true}, {false, true}},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        std::vector<Inline> trimmed = cases[k].input;
+        const TrimmedEdges inlines = trim_inlines(trimmed);
+        EXPECT_EQ(inlines.start, cases[k].inlines.start) << "case " << k;
+        EXPECT_EQ(inlines.end, cases[k].inlines.end) << "case " << k;
+        std::vector<Inline> edges = cases[k].input;
+        const TrimmedEdges run = trim_run_edges(edges);
+        EXPECT_EQ(run.start, cases[k].run_edges.start) << "case " << k;
+        EXPECT_EQ(run.end, cases[k].run_edges.end) << "case " << k;
+    }
+}
+
+Inline em(std::vector<Inline> children) { return Inline::EndoSimmere{"/", std::move(children), {}, true}; }
+
+// A separator is a space where neither neighbour has white space, nothing
+// where one has, and one space for two side by side; at the edges of a run
+// it is white space that trimming takes and reports.
+TEST(Separators, SettleIntoOneSpaceAtMost) {
+    struct SeparatorCase {
+        TrimmedEdges first;   // of "word", pushed after "a"
+        std::string after;    // text appended after it ("" for none)
+        std::vector<Inline> settled;
+    };
+    const SeparatorCase cases[] = {
+        {{false, true}, "next", {text("a"), em({text("word")}), text(" "), text("next")}},
+        {{false, true}, " next", {text("a"), em({text("word")}), text(" next")}},
+        {{true, false}, "", {text("a"), text(" "), em({text("word")})}},
+        {{true, true}, "", {text("a"), text(" "), em({text("word")}), text(" ")}},
+        {{false, false}, "b", {text("a"), em({text("word")}), text("b")}},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        std::vector<Inline> run = {text("a")};
+        push_separated(run, em({text("word")}), cases[k].first);
+        if (!cases[k].after.empty()) run.push_back(text(cases[k].after));
+        settle_separators(run);
+        EXPECT_EQ(run, cases[k].settled) << "case " << k;
+    }
+
+    std::vector<Inline> run = {text("a ")};
+    push_separated(run, em({text("x")}), {true, true});
+    append_separated(run, {text("y")}, {true, false});
+    const TrimmedEdges edges = trim_run_edges(run);
+    EXPECT_EQ(run, (std::vector<Inline>{text("a "), em({text("x")}), text(" "), text("y")}));
+    EXPECT_FALSE(edges.start);
+    EXPECT_FALSE(edges.end);
+
+    std::vector<Inline> edged;
+    push_separated(edged, em({text("x")}), {true, true});
+    const TrimmedEdges both = trim_inlines(edged);
+    EXPECT_EQ(edged, (std::vector<Inline>{em({text("x")})}));
+    EXPECT_TRUE(both.start);
+    EXPECT_TRUE(both.end);
+}
+
 }  // namespace
 }  // namespace ilvex

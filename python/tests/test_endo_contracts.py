@@ -124,6 +124,30 @@ SMALL_TEXTS = [
     ("osis", osis("<p>T</p>")),
 ]
 
+# Per format: white space at the inner edge of an inline element, which its
+# trimmed content loses, and the output's body: the space stands outside the
+# element where the text beside it has none, and is never doubled.
+EDGE_SPACES = [
+    ("docbook", "<article><para>a <emphasis>word </emphasis>next <emphasis> one</emphasis>two<quote>x </quote>"
+                " y <link xlink:href='u'>see </link>on</para></article>",
+     "@@@!il-docbook\n\na @/word/@ next @/one/@two@\"\"x\"\"@ y see (@><u><@) on\n"),
+    ("jats", "<article><body><p>a <italic>word </italic>next<bold> b</bold>c <ext-link xlink:href='u'>see "
+             "</ext-link>on</p></body></article>",
+     "@@@!litogramma\n\na @/word/@ next @*b*@c see (@><u><@) on\n"),
+    ("tei", tei("<p>a <hi>word </hi>next<rs> b</rs>c<hi>d </hi> e <ref target='#x'>see </ref>on"
+                "<choice><sic>f</sic><corr>g </corr></choice>h</p>"),
+     "@@@!litogramma\n\na @/word/@ next bc@/d/@ e see@>(x) ong h\n"),
+    ("tei", tei("<p><hi>a </hi><hi> b</hi><lb/><emph>c </emph><note>n</note></p>"),
+     "@@@!litogramma\n\n@/a/@ @/b/@ @/c/@ @^(n1)\n\n@^\nn\n^@(n1)\n"),
+    ("usx", usx("<para style='p'>a <char style='nd'>Lord </char>b.<note style='f' caller='+'>"
+                "<char style='fr'>1:8 </char><char style='ft'>Forms</char></note></para>"),
+     "@@@!il-usfm\n\n@# gen\na @,Lord,@.nd b.@^@,1:8,@.fr Forms^@.f\n#@\n"),
+    ("osis", osis("<p>a <divineName>Lord </divineName>b.<hi type='bold'> c</hi>d</p>"),
+     "@@@!il-usfm\n\n@# gen\na @,Lord,@.nd b. @,c,@.bd|d\n#@\n"),
+    ("usfm", "\\id GEN\n\\p a \\nd Lord \\nd*b. \\add  c\\add*d\n",
+     "@@@!il-usfm\n\n@# gen\na @,Lord,@.nd b. @,c,@.add|d\n#@\n"),
+]
+
 
 class ImporterContractsTest(IlvexTestCase):
     def assert_outcome(self, format_name, text, failure, seconds=SECONDS):
@@ -164,6 +188,11 @@ class ImporterContractsTest(IlvexTestCase):
         for format_name, text in SMALL_TEXTS:
             with self.subTest(format=format_name):
                 self.assertEqual(ilvex.endo(format_name, "\ufeff" + text), ilvex.endo(format_name, text))
+
+    def test_white_space_inside_an_inline_element_keeps_words_apart(self):
+        for format_name, text, expected in EDGE_SPACES:
+            with self.subTest(format=format_name, text=text):
+                self.assert_endo_outputs(format_name, [(text, expected)])
 
     def test_lone_surrogate_fails_with_the_interpreters_error(self):
         for format_name in FORMATS:

@@ -129,7 +129,7 @@ class InlineTest(OsisTestCase):
         self.assert_table([
             (osis("<p><hi type='bold'>a</hi><hi type='italic'>b</hi><hi type='small-caps'>c</hi>"
                   "<hi type='normal'>d</hi><hi type='super'>e</hi><hi> f </hi></p>"),
-             book("@,a,@.bd@,b,@.it@,c,@.sc@,d,@.no@,e,@.em@,f,@.em\n")),
+             book("@,a,@.bd@,b,@.it@,c,@.sc@,d,@.no@,e,@.em @,f,@.em\n")),
             (osis("<p><divineName>Lord</divineName> <transChange type='added'>is</transChange> "
                   "<foreign>abba</foreign> <signed>Paul</signed></p>"),
              book("@,Lord,@.nd @,is,@.add @,abba,@.tl @,Paul,@.sig\n")),
@@ -158,6 +158,9 @@ class InlineTest(OsisTestCase):
                   "<note placement='foot'> <reference>1.1</reference> Or <hi type='italic'>heaven</hi>"
                   "<catchWord>c</catchWord><lb/></note><note/></p>"),
              book("x@^@,Gen.2.4,@.xo^@.x @^@,1.1,@.fr Or heavenc^@.f\n")),
+            # A line break keeps words apart in a note as in running text.
+            (osis("<p>x<note>a<lb/>b <lb/>c<hi type='bold'>d<lb/>e</hi></note></p>"),
+             book("x@^a b cd e^@.f\n")),
         ])
 
     def test_errors(self):

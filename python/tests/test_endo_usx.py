@@ -129,14 +129,14 @@ class InlineTest(UsxTestCase):
 
     def test_a_backslash_before_markup_stays_text(self):
         self.assert_table([
-            (usx(para("a\\<char style='nd'>b\\ </char>")), book("a@@\"\\\"@@@,b\\,@.nd\n")),
+            (usx(para("a\\<char style='nd'>b\\ </char>")), book("a@@\"\\\"@@@,b\\,@.nd \n")),
         ])
 
     def test_notes(self):
         self.assert_table([
             (usx(para("x<note caller='+' style='f'><char style='fr'>1.1 </char><char style='ft'>Or heaven</char>"
                       "</note>")),
-             book("x@^@,1.1,@.frOr heaven^@.f\n")),
+             book("x@^@,1.1,@.fr Or heaven^@.f\n")),
             (usx(para("x<note style='ex'><char style='xo'>1.1</char><char style='xt'>"
                       "<ref loc='EXO 2:1'>Ex 2.1</ref></char></note>"
                       "<note style='fe'><char style='fk'>key</char><char style='fq'> q</char></note>"

@@ -15,13 +15,44 @@ bool is_blank_text(const Inline& item) {
     return text != nullptr && unicode::trim(text->text).empty();
 }
 
-void trim_start_of(std::string& text) {
-    text.erase(0, text.size() - unicode::trim_start(text).size());
+// Each gives whether it removed anything.
+bool trim_start_of(std::string& text) {
+    const std::size_t white = text.size() - unicode::trim_start(text).size();
+    text.erase(0, white);
+    return white > 0;
 }
 
-void trim_end_of(std::string& text) { text.resize(unicode::trim_end(text).size()); }
+bool trim_end_of(std::string& text) {
+    const std::size_t kept = unicode::trim_end(text).size();
+    const bool trimmed = kept < text.size();
+    text.resize(kept);
+    return trimmed;
+}
+
+// A separator stands in the run as an anchor without an onym: no document
+// holds one (an onym is never empty), and no source text can pass for one.
+Inline separator() { return Inline::OnymAnchor{""}; }
+
+bool begins_with_white_space(const Inline& item) {
+    const Inline::Text* text = std::get_if<Inline::Text>(&item.node);
+    if (text == nullptr || text->text.empty()) return false;
+    std::size_t at = 0;
+    return unicode::is_whitespace(unicode::next_char(text->text, at));
+}
+
+bool ends_with_white_space(const Inline& item) {
+    const Inline::Text* text = std::get_if<Inline::Text>(&item.node);
+    if (text == nullptr || text->text.empty()) return false;
+    std::size_t end = text->text.size();
+    return unicode::is_whitespace(unicode::prev_char(text->text, end));
+}
 
 }  // namespace
+
+bool is_separator(const Inline& item) {
+    const auto* anchor = std::get_if<Inline::OnymAnchor>(&item.node);
+    return anchor != nullptr && anchor->onym.empty();
+}
 
 std::string collapse_whitespace(std::string_view text) {
     std::string out;
@@ -52,38 +83,80 @@ std::string collapse_whitespace(std::string_view text) {
     return out;
 }
 
-void trim_inlines(std::vector<Inline>& inlines) {
+TrimmedEdges trim_inlines(std::vector<Inline>& inlines) {
+    settle_separators(inlines);
+    TrimmedEdges edges;
     // One erase per end, so that a long blank run costs one move of the rest.
     const auto first = std::find_if_not(inlines.begin(), inlines.end(), is_blank_text);
+    edges.start = first != inlines.begin();
     inlines.erase(inlines.begin(), first);
     const auto last = std::find_if_not(inlines.rbegin(), inlines.rend(), is_blank_text);
+    edges.end = last != inlines.rbegin();
     inlines.erase(last.base(), inlines.end());
-    if (inlines.empty()) return;
-    if (Inline::Text* text = as_text(inlines.front())) trim_start_of(text->text);
-    if (Inline::Text* text = as_text(inlines.back())) trim_end_of(text->text);
+    if (inlines.empty()) return edges;
+    if (Inline::Text* text = as_text(inlines.front())) edges.start = trim_start_of(text->text) || edges.start;
+    if (Inline::Text* text = as_text(inlines.back())) edges.end = trim_end_of(text->text) || edges.end;
+    return edges;
 }
 
-void trim_run_edges(std::vector<Inline>& inlines) {
-    trim_run_start(inlines);
-    trim_run_end(inlines);
+TrimmedEdges trim_run_edges(std::vector<Inline>& inlines) {
+    settle_separators(inlines);
+    const bool start = trim_run_start(inlines);
+    return {start, trim_run_end(inlines)};
 }
 
-void trim_run_start(std::vector<Inline>& inlines) {
+bool trim_run_start(std::vector<Inline>& inlines) {
+    bool trimmed = false;
     if (!inlines.empty()) {
         if (Inline::Text* text = as_text(inlines.front())) {
-            trim_start_of(text->text);
+            trimmed = trim_start_of(text->text);
             if (text->text.empty()) inlines.erase(inlines.begin());
         }
     }
+    return trimmed;
 }
 
-void trim_run_end(std::vector<Inline>& inlines) {
+bool trim_run_end(std::vector<Inline>& inlines) {
+    bool trimmed = false;
     if (!inlines.empty()) {
         if (Inline::Text* text = as_text(inlines.back())) {
-            trim_end_of(text->text);
+            trimmed = trim_end_of(text->text);
             if (text->text.empty()) inlines.pop_back();
         }
     }
+    return trimmed;
+}
+
+void push_separated(std::vector<Inline>& run, Inline item, TrimmedEdges edges) {
+    if (edges.start) run.push_back(separator());
+    run.push_back(std::move(item));
+    if (edges.end) run.push_back(separator());
+}
+
+void append_separated(std::vector<Inline>& run, std::vector<Inline> items, TrimmedEdges edges) {
+    if (edges.start) run.push_back(separator());
+    for (Inline& item : items) run.push_back(std::move(item));
+    if (edges.end) run.push_back(separator());
+}
+
+void settle_separators(std::vector<Inline>& run) {
+    // Most runs hold none: they are left without a pass that moves items.
+    auto next = std::find_if(run.begin(), run.end(), is_separator);
+    if (next == run.end()) return;
+    auto kept = next;
+    for (auto at = next; at != run.end(); ++at) {
+        if (!is_separator(*at)) {
+            if (kept != at) *kept = std::move(*at);
+            ++kept;
+            continue;
+        }
+        const bool white_before = kept != run.begin() && ends_with_white_space(*(kept - 1));
+        const bool white_after = at + 1 != run.end() && (is_separator(*(at + 1)) || begins_with_white_space(*(at + 1)));
+        if (white_before || white_after) continue;
+        *kept = Inline::Text{" "};
+        ++kept;
+    }
+    run.erase(kept, run.end());
 }
 
 }  // namespace ilvex

@@ -178,18 +178,18 @@ Status DocbookConverter::info(MarkedBlocks& out) {
 
 Status DocbookConverter::title(const XmlOpen& open, MarkedBlocks& out) {
     Blocks notes;
-    Result<Inlines> inlines = child_inlines(open, notes);
+    Result<TrimmedInlines> inlines = child_inlines(open, notes);
     if (!inlines) return std::move(inlines).error();
-    out.push_marked(Block::Paragraph{std::move(inlines).value()}, BlockMark::Title);
+    out.push_marked(Block::Paragraph{std::move(inlines->inlines)}, BlockMark::Title);
     push_all(out, notes);
     return {};
 }
 
 Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out) {
     Blocks notes;
-    Result<Inlines> inlines = child_inlines(open, notes);
+    Result<TrimmedInlines> inlines = child_inlines(open, notes);
     if (!inlines) return std::move(inlines).error();
-    out.push(Block::Paragraph{std::move(inlines).value()});
+    out.push(Block::Paragraph{std::move(inlines->inlines)});
     push_all(out, notes);
     return {};
 }
@@ -231,7 +231,7 @@ Status DocbookConverter::child_blocks(const XmlOpen& open, MarkedBlocks& out) {
     return import_docbook_blocks(open.name, out);
 }
 
-Result<std::vector<Inline>> DocbookConverter::import_docbook_inlines(std::string_view end, Blocks& notes) {
+Result<TrimmedInlines> DocbookConverter::import_docbook_inlines(std::string_view end, Blocks& notes) {
     Inlines out;
     while (true) {
         Result<XmlToken> token = tokens_.next_inside(end, docbook_import_error);
@@ -243,9 +243,9 @@ Result<std::vector<Inline>> DocbookConverter::import_docbook_inlines(std::string
         }
         if (const auto* close = std::get_if<XmlClose>(&*token)) {
             if (close->name != end) return unsupported(*token, "inline");
-            trim_run_edges(out);
+            const TrimmedEdges edges = trim_run_edges(out);
             isolate_trailing_backslashes(out);
-            return out;
+            return TrimmedInlines{std::move(out), edges};
         }
         if (Status converted = inline_element(std::get<XmlOpen>(*token), out, notes); !converted) {
             return std::move(converted).error();
@@ -258,9 +258,10 @@ Status DocbookConverter::inline_element(const XmlOpen& open, Inlines& out, Block
     if (!level) return std::move(level).error();
     const std::string_view name = open.name;
     if (name == "emphasis" || name == "quote") {
-        Result<Inlines> children = child_inlines(open, notes);
+        Result<TrimmedInlines> children = child_inlines(open, notes);
         if (!children) return std::move(children).error();
-        out.emplace_back(Inline::EndoSimmere{std::string(emphasis_symbol(open)), std::move(children).value(), {}, true});
+        push_separated(out, Inline::EndoSimmere{std::string(emphasis_symbol(open)), std::move(children->inlines), {}, true},
+                       children->edges);
         return {};
     }
     if (name == "code" || name == "literal") {
@@ -282,22 +283,23 @@ Status DocbookConverter::link(const XmlOpen& open, Inlines& out, Blocks& notes) 
     auto target_attr = attribute_value(open.attrs, "xlink:href");
     if (!target_attr) target_attr = attribute_value(open.attrs, "url");
     const std::string_view target = target_attr ? unicode::trim(*target_attr) : std::string_view();
-    Result<Inlines> children = child_inlines(open, notes);
+    Result<TrimmedInlines> children = child_inlines(open, notes);
     if (!children) return std::move(children).error();
+    Inlines& text = children->inlines;
     if (target.empty()) {
-        for (Inline& child : *children) out.push_back(std::move(child));
+        append_separated(out, std::move(text), children->edges);
         return {};
     }
-    const auto* only_text = children->size() == 1 ? std::get_if<Inline::Text>(&children->front().node) : nullptr;
+    const auto* only_text = text.size() == 1 ? std::get_if<Inline::Text>(&text.front().node) : nullptr;
     Inline link_sim = link_inline(writable_parameter(target));
-    if (children->empty() || (only_text && unicode::trim(only_text->text) == target)) {
-        out.push_back(std::move(link_sim));
+    if (text.empty() || (only_text && unicode::trim(only_text->text) == target)) {
+        push_separated(out, std::move(link_sim), children->edges);
         return {};
     }
-    for (Inline& child : *children) out.push_back(std::move(child));
-    out.emplace_back(Inline::Text{" ("});
-    out.push_back(std::move(link_sim));
-    out.emplace_back(Inline::Text{")"});
+    text.emplace_back(Inline::Text{" ("});
+    text.push_back(std::move(link_sim));
+    text.emplace_back(Inline::Text{")"});
+    append_separated(out, std::move(text), children->edges);
     return {};
 }
 
@@ -320,15 +322,15 @@ Status DocbookConverter::footnote_reference(const XmlOpen& open, Inlines& out, B
     if (!linkend) return context_.error("footnoteref without linkend");
     Result<std::string> target = context_.onym(*linkend);
     if (!target) return std::move(target).error();
-    Result<Inlines> children = child_inlines(open, notes);
+    Result<TrimmedInlines> children = child_inlines(open, notes);
     if (!children) return std::move(children).error();
     out.emplace_back(Inline::Deixis{std::string(footnote_symbol), std::move(target).value(), {}});
-    for (Inline& child : *children) out.push_back(std::move(child));
+    append_separated(out, std::move(children->inlines), children->edges);
     return {};
 }
 
-Result<std::vector<Inline>> DocbookConverter::child_inlines(const XmlOpen& open, Blocks& notes) {
-    if (open.self_closing) return Inlines();
+Result<TrimmedInlines> DocbookConverter::child_inlines(const XmlOpen& open, Blocks& notes) {
+    if (open.self_closing) return TrimmedInlines();
     return import_docbook_inlines(open.name, notes);
 }
 

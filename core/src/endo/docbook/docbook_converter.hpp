@@ -17,6 +17,7 @@
 #include "endo/docbook/docbook_tokens.hpp"
 #include "endo/import_context.hpp"
 #include "endo/placeholder_marks.hpp"
+#include "endo/whitespace.hpp"
 
 namespace ilvex {
 
@@ -47,15 +48,15 @@ private:
     // The content of a block element; none for a self-closing one.
     Status child_blocks(const XmlOpen& open, MarkedBlocks& out);
 
-    // The inlines of element `end` through its end tag; the bodies of the
-    // footnotes met in them go to `notes`.
-    Result<Inlines> import_docbook_inlines(std::string_view end, Blocks& notes);
+    // The inlines of element `end` through its end tag, trimmed; the bodies
+    // of the footnotes met in them go to `notes`.
+    Result<TrimmedInlines> import_docbook_inlines(std::string_view end, Blocks& notes);
     Status inline_element(const XmlOpen& open, Inlines& out, Blocks& notes);
     Status link(const XmlOpen& open, Inlines& out, Blocks& notes);
     Status inline_footnote(const XmlOpen& open, Inlines& out, Blocks& notes);
     Status footnote_reference(const XmlOpen& open, Inlines& out, Blocks& notes);
     // The content of an inline element; none for a self-closing one.
-    Result<Inlines> child_inlines(const XmlOpen& open, Blocks& notes);
+    Result<TrimmedInlines> child_inlines(const XmlOpen& open, Blocks& notes);
     Result<std::string> literal_text(const XmlOpen& open);
 
     // The xml:id of an element as an onym, nothing without one.

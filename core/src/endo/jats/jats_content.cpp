@@ -42,7 +42,7 @@ Result<JatsBlocks> blocks_of(JatsWalk& walk, std::size_t start, const XmlOpen& o
 }
 
 Result<JatsInlines> inlines_of(JatsWalk& walk, std::size_t start, const XmlOpen& open) {
-    if (open.self_closing) return JatsInlines{{}, {}, start};
+    if (open.self_closing) return JatsInlines{{}, {}, start, {}};
     return convert_jats_inlines(walk, start, open.name);
 }
 
@@ -170,8 +170,8 @@ private:
     Result<std::size_t> wrapped(std::size_t start, const XmlOpen& open, std::string_view symbol) {
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
-        out_.inlines.emplace_back(
-            Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true});
+        push_separated(out_.inlines, Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true},
+                       content->edges);
         out_.notes.append(std::move(content->notes));
         return content->next;
     }
@@ -196,11 +196,10 @@ private:
         const std::optional<std::string_view> href = attribute_value(open.attrs, "xlink:href");
         const std::string_view target = href ? unicode::trim(*href) : std::string_view();
         if (!target.empty()) {
-            for (Inline& item : labelled_link(std::move(content->inlines), writable_parameter(target))) {
-                out_.inlines.push_back(std::move(item));
-            }
+            append_separated(out_.inlines, labelled_link(std::move(content->inlines), writable_parameter(target)),
+                             content->edges);
         } else if (const std::string text = one_line(direct_text(content->inlines)); !text.empty()) {
-            out_.inlines.push_back(link_inline(text));
+            push_separated(out_.inlines, link_inline(text), content->edges);
         }
         return content->next;
     }
@@ -280,13 +279,15 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
     if (!level) return std::move(level).error();
     // Kept: with parts, the start tag that names it is let go of.
     const std::string close(end_tag);
-    JatsInlines out{{}, {}, 0};
+    JatsInlines out{{}, {}, 0, {}};
     InlineStep step(walk, out);
     for (std::size_t i = start;;) {
         if (parts != nullptr) {
             walk.tokens.release(i);
-            if (ImportSink::part_ready(out.inlines)) {
-                // As the whole run is made once read: each part ends in markup.
+            if (ImportSink::part_ready(out.inlines) && !is_separator(out.inlines.back())) {
+                // As the whole run is made once read: each part ends in markup
+                // other than a separator, whose settling waits for what follows.
+                settle_separators(out.inlines);
                 if (!parts->in_paragraph_parts()) trim_run_start(out.inlines);
                 isolate_trailing_backslashes(out.inlines);
                 parts->paragraph_part(out.inlines);
@@ -302,8 +303,12 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
             ++i;
         } else if (const auto* end = std::get_if<XmlClose>(&token)) {
             if (end->name != close) return walk.error(unsupported(token, " inline"));
-            if (parts == nullptr || !parts->in_paragraph_parts()) trim_run_start(out.inlines);
-            trim_run_end(out.inlines);
+            if (parts == nullptr || !parts->in_paragraph_parts()) {
+                out.edges = trim_run_edges(out.inlines);
+            } else {
+                settle_separators(out.inlines);
+                out.edges.end = trim_run_end(out.inlines);
+            }
             isolate_trailing_backslashes(out.inlines);
             out.next = i + 1;
             return out;

@@ -14,6 +14,7 @@
 #include "endo/import_sink.hpp"
 #include "endo/jats/jats_walk.hpp"
 #include "endo/placeholder_marks.hpp"
+#include "endo/whitespace.hpp"
 
 namespace ilvex {
 
@@ -25,11 +26,13 @@ struct JatsBlocks {
 };
 
 // Inlines of an element, the note blocks of the footnotes met inside them,
-// and the index after the element's end tag.
+// the index after the element's end tag, and what trimming took from the
+// inlines' edges.
 struct JatsInlines {
     std::vector<Inline> inlines;
     CompactBlocks notes;  // a paragraph may hold very many
     std::size_t next;
+    TrimmedEdges edges;
 };
 
 // The block content of the element `close` from `start` (the token after

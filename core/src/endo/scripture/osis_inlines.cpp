@@ -61,17 +61,23 @@ std::optional<std::string_view> inline_style(const XmlOpen& open, bool& unsuppor
 }
 
 ConvertedInlines finished(Inlines inlines, std::size_t next) {
+    settle_separators(inlines);
     isolate_trailing_backslashes(inlines);
     return {std::move(inlines), next};
+}
+
+// A line break keeps the words on either side apart, in running text and
+// in a note alike: whether `open` is one, its space appended.
+bool line_break(const XmlOpen& open, Inlines& out) {
+    if (open.name != "lb") return false;
+    push_word_break(out);
+    return true;
 }
 
 // A self-closing element in running text: line breaks keep words apart,
 // quotation and other milestones add nothing.
 Status empty_inline(const TokenWalk& walk, const XmlOpen& open, Inlines& out) {
-    if (open.name == "lb") {
-        push_word_break(out);
-        return {};
-    }
+    if (line_break(open, out)) return {};
     if (open.name == "q" || open.name == "milestone") return {};
     std::string message = "unexpected <";
     message += open.name;
@@ -175,7 +181,10 @@ Result<ConvertedInlines> import_osis_note(const TokenWalk& walk, std::size_t sta
             return walk.context.error(message);
         }
         const auto& open = std::get<XmlOpen>(token);
-        if (open.self_closing) continue;
+        if (open.self_closing) {
+            line_break(open, out);
+            continue;
+        }
         Result<ConvertedInlines> content = import_osis_inlines(walk, i, open.name);
         if (!content) return std::move(content).error();
         i = content.value().next;
@@ -217,8 +226,10 @@ Result<ConvertedStrophes> import_osis_line_group(const TokenWalk& walk, std::siz
             i = content.value().next;
             std::string genos = "q";
             genos += attribute_value(open->attrs, "level").value_or("1");
+            Inlines& inlines = content.value().inlines;
+            trim_inlines(inlines);
             Inlines line;
-            wrap_inline_sim(line, genos, std::move(content.value().inlines));
+            line.push_back(phrase(genos, std::move(inlines)));
             strophe.push_back(std::move(line));
             continue;
         }

@@ -115,8 +115,8 @@ void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std:
 }
 
 void wrap_inline_sim(std::vector<Inline>& out, std::string_view genos, std::vector<Inline> children) {
-    trim_inlines(children);
-    out.push_back(phrase(genos, std::move(children)));
+    const TrimmedEdges edges = trim_inlines(children);
+    push_separated(out, phrase(genos, std::move(children)), edges);
 }
 
 }  // namespace ilvex

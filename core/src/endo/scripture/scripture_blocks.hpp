@@ -85,7 +85,8 @@ Inline note(std::string_view kind, std::vector<Inline> children);
 void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks);
 
 // Trims `children` and appends them as a "," phrase of `genos`, even when
-// nothing is left of them.
+// nothing is left of them, apart from its neighbours as the children were
+// (push_separated): `out` must be settled once it is whole.
 void wrap_inline_sim(std::vector<Inline>& out, std::string_view genos, std::vector<Inline> children);
 
 }  // namespace ilvex

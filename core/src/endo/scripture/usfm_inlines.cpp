@@ -8,6 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
+#include "endo/whitespace.hpp"
 
 namespace ilvex {
 namespace {
@@ -188,12 +189,13 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
                 append(out, std::move(children).value());
             }
         } else if (!is_dropped_marker(marker.name)) {
-            Result<std::vector<Inline>> children = nested_inlines(trimmed(span));
+            Result<std::vector<Inline>> children = nested_inlines(span);
             if (!children) return std::move(children).error();
-            out.push_back(phrase(marker.name, std::move(children).value()));
+            wrap_inline_sim(out, marker.name, std::move(children).value());
         }
     }
     push_text(out, buffer);
+    settle_separators(out);
     return out;
 }
 

@@ -47,6 +47,7 @@ std::string_view note_kind(std::string_view style) {
 }
 
 ConvertedInlines finished(Inlines inlines, std::size_t next) {
+    settle_separators(inlines);
     isolate_trailing_backslashes(inlines);
     return {std::move(inlines), next};
 }

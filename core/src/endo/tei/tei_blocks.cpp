@@ -542,9 +542,13 @@ private:
                 }
                 j = after_own_close(tokens, j);
             } else if (name == "figDesc") {
-                Result<std::size_t> next = after_element(j);
-                if (!next) return next;
-                j = *next;
+                // The description is the caption's text, after the graphics.
+                Result<TeiInlines> description = tei_element_inlines_without_notes(context_, j);
+                if (!description) return std::move(description).error();
+                if (!description->inlines.empty()) {
+                    made.children.emplace_back(Block::Paragraph{std::move(description->inlines)});
+                }
+                j = description->next;
             } else {
                 return unsupported(context_, j, "<figure>");
             }
@@ -612,7 +616,7 @@ Result<TeiInlines> table_row(TeiContext& context, std::size_t start) {
     if (line == "|") line = "|  |";
     std::vector<Inline> only;
     only.emplace_back(Inline::Text{std::move(line)});
-    return TeiInlines{std::move(only), {}, j + 1};
+    return TeiInlines{std::move(only), {}, j + 1, {}};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dialektos/error.hpp"
 #include "endo/import_context.hpp"
 #include "endo/tei/tei_token_window.hpp"
+#include "endo/whitespace.hpp"
 #include "endo/xml/xml_token.hpp"
 
 namespace ilvex {
@@ -39,12 +40,13 @@ struct TeiContext {
 };
 
 // What a converter of running text gives: the inlines, the blocks made
-// inside them (note bodies) for the caller to place, and the index just
-// after the element's end tag.
+// inside them (note bodies) for the caller to place, the index just after
+// the element's end tag, and what trimming took from the inlines' edges.
 struct TeiInlines {
     std::vector<Inline> inlines;
     std::vector<Block> blocks;
     std::size_t next = 0;
+    TrimmedEdges edges;
 };
 
 // What a converter of block content gives: the blocks and the index just

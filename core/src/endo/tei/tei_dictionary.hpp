@@ -65,8 +65,9 @@ Result<TeiInlines> import_tei_mixed_content(TeiContext& context, std::size_t sta
                                                      std::string_view close_name);
 
 // One token of running text at `index`: an element through
-// import_tei_sense_element, text as a `Text` of its collapsed white space
-// (nothing when blank), an end tag as nothing.
+// import_tei_sense_element, text as a `Text` of its collapsed white space,
+// trimmed (the edges tell what white space it had: a blank text keeps the
+// elements beside it apart), an end tag as nothing.
 Result<TeiInlines> import_tei_dictionary_child(TeiContext& context, std::size_t index);
 
 // The element whose start tag stands at `index`, as inlines: usage,
@@ -75,7 +76,8 @@ Result<TeiInlines> import_tei_dictionary_child(TeiContext& context, std::size_t 
 Result<TeiInlines> import_tei_sense_element(TeiContext& context, std::size_t index);
 
 // A citation of type `type`: its quotes (translations as "'" with their
-// language, others as "~") and its bibl or author as a "," sim.
+// language, others as "~"), its bibl or author as a "," sim, and the rest of
+// its content as a sense holds it.
 Result<TeiInlines> import_tei_dictionary_cit(TeiContext& context, std::size_t start,
                                                       std::string_view type);
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "dialektos/unicode.hpp"
 #include "endo/tei/tei_dictionary.hpp"
 #include "endo/tei/tei_walk.hpp"
 #include "endo/tei/tei_inlines.hpp"
@@ -27,7 +26,7 @@ std::vector<std::string> genoses_of(std::optional<std::string> genos) {
 // The running text of the element whose start tag is `open` at `index`; a
 // self-closing tag is an empty element.
 Result<TeiInlines> content_at(TeiContext& context, std::size_t index, const XmlOpen& open) {
-    if (open.self_closing) return TeiInlines{{}, {}, index + 1};
+    if (open.self_closing) return TeiInlines{{}, {}, index + 1, {}};
     return import_tei_mixed_content(context, index + 1, open.name);
 }
 
@@ -63,7 +62,7 @@ Result<TeiInlines> cross_references(TeiContext& context, std::size_t start,
                                              std::optional<std::string> genos) {
     std::vector<Inline> inlines;
     for (std::size_t i = start; context.tokens.has(i);) {
-        if (is_close(context.tokens[i], "xr")) return TeiInlines{std::move(inlines), {}, i + 1};
+        if (is_close(context.tokens[i], "xr")) return TeiInlines{std::move(inlines), {}, i + 1, {}};
         const auto* open = std::get_if<XmlOpen>(&context.tokens[i]);
         if (open == nullptr || (open->name != "ref" && open->name != "lbl")) {
             ++i;
@@ -92,13 +91,13 @@ Result<TeiInlines> import_tei_mixed_content(TeiContext& context, std::size_t sta
     std::vector<Inline> inlines;
     for (std::size_t i = start; context.tokens.has(i);) {
         if (is_close(context.tokens[i], close_name)) {
-            trim_run_edges(inlines);
+            const TrimmedEdges edges = trim_run_edges(inlines);
             isolate_trailing_backslashes(inlines);
-            return TeiInlines{std::move(inlines), {}, i + 1};
+            return TeiInlines{std::move(inlines), {}, i + 1, edges};
         }
         Result<TeiInlines> child = import_tei_dictionary_child(context, i);
         if (!child) return std::move(child).error();
-        for (Inline& item : child->inlines) inlines.push_back(std::move(item));
+        append_separated(inlines, std::move(child->inlines), child->edges);
         i = child->next;
     }
     return tei_unterminated_error(close_name);
@@ -107,17 +106,21 @@ Result<TeiInlines> import_tei_mixed_content(TeiContext& context, std::size_t sta
 Result<TeiInlines> import_tei_dictionary_child(TeiContext& context, std::size_t index) {
     const XmlToken& token = context.tokens[index];
     if (std::holds_alternative<XmlOpen>(token)) return import_tei_sense_element(context, index);
+    // A blank text is nothing but the white space trimmed off it: it keeps
+    // apart the elements on either side, with one space at most.
     std::vector<Inline> inlines;
+    TrimmedEdges edges;
     if (const auto* text = std::get_if<XmlText>(&token)) {
         std::string running = tei_text(text->text);
-        if (!unicode::trim(running).empty()) inlines.emplace_back(Inline::Text{std::move(running)});
+        if (!running.empty()) inlines.emplace_back(Inline::Text{std::move(running)});
+        edges = trim_run_edges(inlines);
     }
-    return TeiInlines{std::move(inlines), {}, index + 1};
+    return TeiInlines{std::move(inlines), {}, index + 1, edges};
 }
 
 Result<TeiInlines> import_tei_sense_element(TeiContext& context, std::size_t index) {
     const auto* open = std::get_if<XmlOpen>(&context.tokens[index]);
-    if (open == nullptr || open->self_closing) return TeiInlines{{}, {}, index + 1};
+    if (open == nullptr || open->self_closing) return TeiInlines{{}, {}, index + 1, {}};
     const std::string_view name = open->name;
     const std::optional<std::string_view> type = attribute_value(open->attrs, "type");
     if (name == "xr") return cross_references(context, index + 1, xr_type_genos(type));
@@ -125,7 +128,7 @@ Result<TeiInlines> import_tei_sense_element(TeiContext& context, std::size_t ind
     if (is_grammatical_word(name)) {
         Result<ElementText> text = context.tokens.plain_text(index + 1, name);
         if (!text) return std::move(text).error();
-        return TeiInlines{{one_char_sim('&', {Inline::Text{std::move(text->text)}})}, {}, text->next};
+        return TeiInlines{{one_char_sim('&', {Inline::Text{std::move(text->text)}})}, {}, text->next, {}};
     }
     Result<TeiInlines> content = import_tei_mixed_content(context, index + 1, name);
     if (!content) return content;
@@ -140,24 +143,27 @@ Result<TeiInlines> import_tei_sense_element(TeiContext& context, std::size_t ind
 
 Result<TeiInlines> import_tei_dictionary_cit(TeiContext& context, std::size_t start,
                                                       std::string_view type) {
+    Result<NestingDepth::Level> level = context.import.enter();
+    if (!level) return std::move(level).error();
     // A translation is its own sim, marked with the language it is in.
     const bool translation = type == "translation" || type == "translationEquivalent";
     std::vector<Inline> inlines;
     for (std::size_t i = start; context.tokens.has(i);) {
-        if (is_close(context.tokens[i], "cit")) return TeiInlines{std::move(inlines), {}, i + 1};
+        if (is_close(context.tokens[i], "cit")) return TeiInlines{std::move(inlines), {}, i + 1, {}};
         const auto* open = std::get_if<XmlOpen>(&context.tokens[i]);
         if (open != nullptr && open->name == "quote") {
             Result<TeiInlines> quote = content_at(context, i, *open);
             if (!quote) return quote;
             i = quote->next;
             if (!translation) {
-                inlines.push_back(one_char_sim('~', std::move(quote->inlines)));
+                push_separated(inlines, one_char_sim('~', std::move(quote->inlines)), quote->edges);
                 continue;
             }
             std::optional<std::string_view> language = attribute_value(open->attrs, "xml:lang");
             if (!language) language = attribute_value(open->attrs, "lang");
             std::optional<std::string> genos = language ? writable_genos(*language) : std::nullopt;
-            inlines.push_back(one_char_sim('\'', std::move(quote->inlines), genoses_of(std::move(genos))));
+            push_separated(inlines, one_char_sim('\'', std::move(quote->inlines), genoses_of(std::move(genos))),
+                           quote->edges);
             continue;
         }
         if (open != nullptr && (open->name == "bibl" || open->name == "author")) {
@@ -169,7 +175,16 @@ Result<TeiInlines> import_tei_dictionary_cit(TeiContext& context, std::size_t st
             inlines.push_back(one_char_sim(',', {Inline::Text{std::move(text->text)}}, {"author"}));
             continue;
         }
-        ++i;
+        // Anything else (a usage, a label, a nested citation, text) is read
+        // as in a sense.
+        if (std::holds_alternative<XmlClose>(context.tokens[i])) {
+            ++i;
+            continue;
+        }
+        Result<TeiInlines> child = import_tei_dictionary_child(context, i);
+        if (!child) return child;
+        append_separated(inlines, std::move(child->inlines), child->edges);
+        i = child->next;
     }
     return tei_unterminated_error("cit");
 }

@@ -1,5 +1,6 @@
 // Entries, forms and senses: the block structure of a dictionary entry.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -52,13 +53,15 @@ void push_inline_paragraph(std::vector<Block>& blocks, std::vector<Inline> inlin
     blocks.emplace_back(Block::Paragraph{std::move(inlines)});
 }
 
-// A sense's running text between its nested senses.
+// The running text of a sense between its nested senses, or of an entry
+// between its blocks.
 class SenseRun {
 public:
-    // Adds `inlines`, a space apart from what the run holds already.
-    void add(std::vector<Inline> inlines) {
-        if (!items_.empty()) items_.emplace_back(Inline::Text{" "});
-        for (Inline& item : inlines) items_.push_back(std::move(item));
+    // Adds `content`, a space apart from what the run holds already (one
+    // space: none is added beside white space of its own).
+    void add(TeiInlines content) {
+        const TrimmedEdges edges = content.edges;
+        append_separated(items_, std::move(content.inlines), {!items_.empty() || edges.start, edges.end});
     }
 
     // Ends the run: its trimmed items, when any are left, become a paragraph.
@@ -109,7 +112,16 @@ struct EntryParts {
     std::string headword;
     std::vector<Block> blocks;
     std::uint64_t senses = 0;
+    SenseRun text;  // definitions, citations and text between the blocks
 };
+
+// Elements of running text that an entry may hold outside its senses, read
+// as a sense reads them. Any other element not listed is transparent.
+bool is_entry_text_element(std::string_view name) {
+    static constexpr std::array<std::string_view, 10> names = {"def",  "cit", "quote", "mentioned", "pos",
+                                                               "gen",  "tns", "gram",  "mood",      "number"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 constexpr std::size_t max_passed_depth = 64;
 
@@ -150,13 +162,24 @@ Result<std::size_t> passed_over(TeiContext& context, std::size_t index, const Xm
 Result<std::size_t> entry_element(TeiContext& context, std::size_t index, EntryParts& entry) {
     const XmlOpen& open = std::get<XmlOpen>(context.tokens[index]);
     const std::string_view name = open.name;
+    if (is_entry_text_element(name)) {
+        if (entry.headword_only || open.self_closing) return passed_over(context, index, open);
+        Result<TeiInlines> content = name == "def" ? import_tei_mixed_content(context, index + 1, name)
+                                                   : import_tei_sense_element(context, index);
+        if (!content) return std::move(content).error();
+        const std::size_t next = content->next;
+        entry.text.add(std::move(*content));
+        return next;
+    }
+    const bool content = name == "gramGrp" || name == "etym" || name == "xr" || name == "usg" || name == "note" ||
+                         name == "sense" || name == "re" || name == "entry";
+    // The text read so far stands before the blocks that follow it.
+    if ((content || name == "form") && !entry.headword_only) entry.text.close_into(entry.blocks);
     if (name == "form") {
         const std::string_view type = attribute_or(open, "type", "lemma");
         if (open.self_closing) return index + 1;
         return import_tei_form(context, index + 1, type, entry.headword, entry.blocks);
     }
-    const bool content = name == "gramGrp" || name == "etym" || name == "xr" || name == "usg" || name == "note" ||
-                         name == "sense" || name == "re" || name == "entry";
     if (content && entry.headword_only) return passed_over(context, index, open);
     if (name == "gramGrp") {
         Result<ElementText> text = plain_text_at(context, index, open);
@@ -235,9 +258,16 @@ Result<TeiBlock> import_tei_entry(TeiContext& context, std::size_t start, std::s
     entry.headword_only = headword_only;
     for (std::size_t i = start; context.tokens.has(i);) {
         if (is_close(context.tokens[i], close_name)) {
+            entry.text.close_into(entry.blocks);
             return TeiBlock{entry_block(std::move(entry.headword), std::move(entry.blocks), number), i + 1};
         }
         if (!std::holds_alternative<XmlOpen>(context.tokens[i])) {
+            // Text, also inside a transparent element, is the entry's own.
+            if (!entry.headword_only) {
+                Result<TeiInlines> text = import_tei_dictionary_child(context, i);
+                if (!text) return std::move(text).error();
+                entry.text.add(std::move(*text));
+            }
             ++i;
             continue;
         }
@@ -305,14 +335,14 @@ Result<TeiBlock> import_tei_sense(TeiContext& context, std::size_t start,
             }
             Result<TeiInlines> definition = import_tei_mixed_content(context, i + 1, "def");
             if (!definition) return std::move(definition).error();
-            run.add(std::move(definition->inlines));
             i = definition->next;
+            run.add(std::move(*definition));
             continue;
         }
         Result<TeiInlines> child = import_tei_dictionary_child(context, i);
         if (!child) return std::move(child).error();
-        if (!child->inlines.empty()) run.add(std::move(child->inlines));
         i = child->next;
+        if (!child->inlines.empty()) run.add(std::move(*child));
     }
     return tei_unterminated_error("sense");
 }

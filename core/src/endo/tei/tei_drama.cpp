@@ -183,7 +183,7 @@ Result<TeiBlock> import_tei_said(TeiContext& context, std::size_t open) {
                                                                            : speaker.find_first_not_of('#'));
     std::vector<Inline> milestones;
     std::vector<Inline> prefix;
-    TeiInlines content{{}, {}, open + 1};
+    TeiInlines content{{}, {}, open + 1, {}};
     if (!tag.self_closing) {
         std::size_t i = skip_blank_texts(tokens, open + 1);
         while (tokens.has(i)) {

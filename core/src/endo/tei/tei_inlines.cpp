@@ -1,5 +1,6 @@
 #include "endo/tei/tei_inlines.hpp"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +42,7 @@ enum class Form {
     App,
     Skipped,
     Cit,
+    Figure,
     Note,
     Reference,
     List,
@@ -63,7 +65,7 @@ const std::unordered_map<std::string_view, Form>& forms() {
         for (const char* name : {"gloss", "label", "sic", "corr", "supplied", "unclear", "del"}) {
             t.emplace(name, Form::Annotation);
         }
-        for (const char* name : {"reg", "idno", "space", "desc", "figure", "listPerson", "castList", "castGroup"}) {
+        for (const char* name : {"reg", "idno", "space", "desc", "listPerson", "castList", "castGroup"}) {
             t.emplace(name, Form::Skipped);
         }
         for (const char* name : {"anchor", "delSpan", "addSpan"}) t.emplace(name, Form::SilentBreak);
@@ -85,6 +87,7 @@ const std::unordered_map<std::string_view, Form>& forms() {
         t.emplace("milestone", Form::Milestone);
         t.emplace("app", Form::App);
         t.emplace("cit", Form::Cit);
+        t.emplace("figure", Form::Figure);
         t.emplace("note", Form::Note);
         t.emplace("ref", Form::Reference);
         t.emplace("ptr", Form::Reference);
@@ -145,7 +148,10 @@ void strip_callouts(std::vector<Inline>& inlines) {
 // One walk of running text: the run being built and the blocks beside it.
 class InlineWalk {
 public:
-    InlineWalk(TeiContext& context, std::string_view close) : context_(context), close_(close) {}
+    // The walk of a figure's own content also reads its graphics and its
+    // description.
+    InlineWalk(TeiContext& context, std::string_view close, bool figure = false)
+        : context_(context), close_(close), figure_(figure) {}
 
     Result<TeiInlines> run(std::size_t start) {
         TeiTokens& tokens = context_.tokens;
@@ -159,7 +165,7 @@ public:
                 ++i;
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == close_) {
-                    trim_run_edges(out_.inlines);
+                    out_.edges = trim_run_edges(out_.inlines);
                     out_.next = i + 1;
                     return std::move(out_);
                 }
@@ -176,12 +182,22 @@ public:
 private:
     std::vector<Inline>& items() { return out_.inlines; }
 
+    // What the element `name` does here: a figure's description is running
+    // text of its own.
+    std::optional<Form> form_of(std::string_view name) const {
+        if (figure_ && name == "figDesc") return Form::Container;
+        const auto found = forms().find(name);
+        if (found == forms().end()) return std::nullopt;
+        return found->second;
+    }
+
     // Converts the element whose start tag is at `i`; gives where to go on.
     Result<std::size_t> element(std::size_t i) {
         const XmlOpen& open = std::get<XmlOpen>(context_.tokens[i]);
-        const auto found = forms().find(open.name);
-        if (found == forms().end()) return unsupported_inline(context_, i);
-        const Form form = found->second;
+        if (figure_ && open.name == "graphic") return graphic(i);
+        const std::optional<Form> found = form_of(open.name);
+        if (!found) return unsupported_inline(context_, i);
+        const Form form = *found;
         switch (form) {
             case Form::Break:
                 items().push_back(text(" "));
@@ -214,6 +230,8 @@ private:
                 return choice(i);
             case Form::Quote:
                 return quote(i);
+            case Form::Figure:
+                return figure(i);
             default:
                 break;
         }
@@ -224,47 +242,49 @@ private:
         if (!content) return std::move(content).error();
         append(out_.blocks, std::move(content->blocks));
         std::vector<Inline> inner = std::move(content->inlines);
+        const TrimmedEdges edges = content->edges;
+        const auto push = [&](Inline item) { push_separated(items(), std::move(item), edges); };
         switch (form) {
             case Form::Emphasis:
-                items().push_back(sim("/", std::move(inner)));
+                push(sim("/", std::move(inner)));
                 break;
             case Form::Highlight: {
                 const auto rend = attribute_value(open.attrs, "rend");
                 const bool strong = rend && (*rend == "b" || *rend == "bold");
-                items().push_back(sim(strong ? "*" : "/", std::move(inner)));
+                push(sim(strong ? "*" : "/", std::move(inner)));
                 break;
             }
             case Form::Title:
-                items().push_back(sim("/", std::move(inner), {"title"}));
+                push(sim("/", std::move(inner), {"title"}));
                 break;
             case Form::Term:
-                items().push_back(sim("/", std::move(inner), {"term"}));
+                push(sim("/", std::move(inner), {"term"}));
                 break;
             case Form::Foreign: {
                 std::vector<std::string> genoses = {"foreign"};
                 if (const auto lang = attribute_value(open.attrs, "xml:lang")) {
                     if (std::optional<std::string> genos = writable_genos(*lang)) genoses.push_back(std::move(*genos));
                 }
-                items().push_back(sim("/", std::move(inner), std::move(genoses)));
+                push(sim("/", std::move(inner), std::move(genoses)));
                 break;
             }
             case Form::Annotation:
-                items().push_back(sim(",", std::move(inner), {open.name}));
+                push(sim(",", std::move(inner), {open.name}));
                 break;
             case Form::Q: {
                 std::vector<std::string> genoses;
                 if (attribute_value(open.attrs, "who")) genoses.emplace_back("said");
-                items().push_back(sim(quotation_symbol, std::move(inner), std::move(genoses)));
+                push(sim(quotation_symbol, std::move(inner), std::move(genoses)));
                 break;
             }
             case Form::Said:
-                items().push_back(sim(quotation_symbol, std::move(inner), {"said"}));
+                push(sim(quotation_symbol, std::move(inner), {"said"}));
                 break;
             case Form::SoCalled:
-                items().push_back(sim(quotation_symbol, std::move(inner)));
+                push(sim(quotation_symbol, std::move(inner)));
                 break;
             case Form::Stage:
-                items().push_back(sim(":(", std::move(inner)));
+                push(sim(":(", std::move(inner)));
                 break;
             case Form::Bibl: {
                 if (!run_empty) {
@@ -275,16 +295,44 @@ private:
                 items().push_back(text(" "));
                 break;
             }
-            case Form::Line:
-                trim_inlines(inner);
+            case Form::Line: {
+                // The separator sets the line off before it; after it, the
+                // white space it ended with does.
+                const bool white_end = trim_inlines(inner).end || edges.end;
                 if (!run_empty) items().push_back(text(" / "));
-                append(items(), std::move(inner));
+                append_separated(items(), std::move(inner), {false, white_end});
                 break;
+            }
             default:  // Container, Transparent
-                append(items(), std::move(inner));
+                append_separated(items(), std::move(inner), edges);
                 break;
         }
         return content->next;
+    }
+
+    // A figure in running text has no block to be: its words (caption,
+    // description, the text it holds) and the targets of its graphics stand
+    // in the run, a space apart from the text around it.
+    Result<std::size_t> figure(std::size_t i) {
+        if (std::get<XmlOpen>(context_.tokens[i]).self_closing) return i + 1;
+        Result<NestingDepth::Level> level = context_.import.enter();
+        if (!level) return std::move(level).error();
+        Result<TeiInlines> content = InlineWalk(context_, "figure", true).run(i + 1);
+        if (!content) return std::move(content).error();
+        const std::size_t next = content->next;
+        const bool words = !content->inlines.empty();
+        content->edges = {words, words};
+        take(std::move(*content));
+        return next;
+    }
+
+    // A graphic of a figure: its target, a space apart from its neighbours.
+    Result<std::size_t> graphic(std::size_t i) {
+        const XmlOpen& open = std::get<XmlOpen>(context_.tokens[i]);
+        if (const auto url = attribute_value(open.attrs, "url")) {
+            push_separated(items(), link_inline(writable_parameter(*url)), {true, true});
+        }
+        return after_own_close(context_.tokens, i);
     }
 
     // Past the element at `i`, its content skipped.
@@ -294,8 +342,11 @@ private:
         return context_.tokens.skip(i + 1, open.name);
     }
 
-    void take(TeiInlines&& content) {
-        append(items(), std::move(content.inlines));
+    // Appends content that stands unwrapped, with `more` after it (what the
+    // element adds to its text), apart from its neighbours as its text was.
+    void take(TeiInlines&& content, std::vector<Inline> more = {}) {
+        append(content.inlines, std::move(more));
+        append_separated(items(), std::move(content.inlines), content.edges);
         append(out_.blocks, std::move(content.blocks));
     }
 
@@ -368,14 +419,16 @@ private:
         if (!content) return std::move(content).error();
         const std::size_t next = content->next;
         if (target.starts_with('#')) {
-            take(std::move(*content));
-            items().push_back(Inline::Monosim{">", writable_inline_parameter(target.substr(1)), {}});
+            std::vector<Inline> reference;
+            reference.push_back(Inline::Monosim{">", writable_inline_parameter(target.substr(1)), {}});
+            take(std::move(*content), std::move(reference));
         } else if (!target.empty()) {
             const bool bare = content->inlines.empty();
-            take(std::move(*content));
-            if (!bare) items().push_back(text(" ("));
-            items().push_back(link_inline(target));
-            if (!bare) items().push_back(text(")"));
+            std::vector<Inline> link;
+            if (!bare) link.push_back(text(" ("));
+            link.push_back(link_inline(target));
+            if (!bare) link.push_back(text(")"));
+            take(std::move(*content), std::move(link));
         } else {
             take(std::move(*content));
         }
@@ -403,7 +456,9 @@ private:
                     if (!first || !items().empty()) items().push_back(text(first ? " " : "; "));
                     first = false;
                     j = content->next;
-                    take(std::move(*content));
+                    // The items are kept apart by the list's own separators.
+                    append(items(), std::move(content->inlines));
+                    append(out_.blocks, std::move(content->blocks));
                     continue;
                 }
                 if (child == "lb" || child == "pb" || child == "milestone") {
@@ -424,8 +479,8 @@ private:
         TeiTokens& tokens = context_.tokens;
         if (std::get<XmlOpen>(tokens[i]).self_closing) return i + 1;
         const std::uint64_t notes_before = context_.notes;
-        std::vector<Inline> preferred;
-        std::vector<Inline> alternative;
+        TeiInlines preferred;
+        TeiInlines alternative;
         std::size_t j = i + 1;
         while (true) {
             if (!tokens.has(j)) return context_.error("unterminated <choice>");
@@ -436,15 +491,16 @@ private:
                 if (prefers || child == "sic" || child == "orig" || child == "abbr") {
                     Result<TeiInlines> content = tei_element_inlines(context_, j);
                     if (!content) return std::move(content).error();
-                    (prefers ? preferred : alternative) = std::move(content->inlines);
+                    content->blocks.clear();
+                    (prefers ? preferred : alternative) = std::move(*content);
                     j = content->next;
                     continue;
                 }
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == "choice") {
-                    TeiInlines kept{preferred.empty() ? std::move(alternative) : std::move(preferred), {}, 0};
+                    TeiInlines kept = preferred.inlines.empty() ? std::move(alternative) : std::move(preferred);
                     drop_tei_notes(context_, kept, notes_before);
-                    append(items(), std::move(kept.inlines));
+                    take(std::move(kept));
                     return j + 1;
                 }
             } else if (is_blank_text(token)) {
@@ -467,14 +523,19 @@ private:
                            (child != nullptr && (child->name == "l" || child->name == "lg" || child->name == "sp"));
         Result<TeiInlines> content = verse ? import_tei_quote(context_, i + 1) : import_tei_inlines(context_, i + 1, "quote");
         if (!content) return std::move(content).error();
-        if (!verse) trim_inlines(content->inlines);
-        items().push_back(sim(quotation_symbol, std::move(content->inlines)));
+        TrimmedEdges edges = content->edges;
+        if (!verse) {
+            const TrimmedEdges more = trim_inlines(content->inlines);
+            edges = {edges.start || more.start, edges.end || more.end};
+        }
+        push_separated(items(), sim(quotation_symbol, std::move(content->inlines)), edges);
         append(out_.blocks, std::move(content->blocks));
         return content->next;
     }
 
     TeiContext& context_;
     std::string_view close_;
+    bool figure_;
     TeiInlines out_;
 };
 
@@ -488,7 +549,7 @@ Result<TeiInlines> import_tei_inlines(TeiContext& context, std::size_t start, st
 
 Result<TeiInlines> tei_element_inlines(TeiContext& context, std::size_t open) {
     const XmlOpen& tag = std::get<XmlOpen>(context.tokens[open]);
-    if (tag.self_closing) return TeiInlines{{}, {}, open + 1};
+    if (tag.self_closing) return TeiInlines{{}, {}, open + 1, {}};
     return import_tei_inlines(context, open + 1, tag.name);
 }
 

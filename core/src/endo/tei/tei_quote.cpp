@@ -36,7 +36,7 @@ public:
             }
             if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == "quote") {
-                    return TeiInlines{std::move(run_), std::move(blocks_), i + 1};
+                    return TeiInlines{std::move(run_), std::move(blocks_), i + 1, {}};
                 }
                 if (end->name != "lg" && end->name != "sp") return unsupported(i);
                 ++i;
