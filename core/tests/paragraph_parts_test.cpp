@@ -66,6 +66,10 @@ std::vector<LongParagraph> long_paragraphs() {
     const std::string mark = "\xCC\x81";
     return {
         {"rst", import_rst, repeated("*a* x\\ ``l`` " + mark, 1500) + " *b*  "},
+        // Paragraphs of very many lines, joined as they are read.
+        {"rst lines", import_rst, repeated("a *b* c\n", 2500)},
+        {"markdown lines", import_markdown, repeated("a **b** c\n", 2500)},
+        {"djot lines", import_djot, repeated(" _e_ x \n", 2500)},
         {"djot", import_djot, repeated("`a` _e_\\\\ [t](u) " + mark, 1200) + "\r"},
         {"markdown", import_markdown, repeated("[^a] *e* <http://a.b> `c`\\\\", 1000) + " \r"},
         {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
