@@ -20,6 +20,7 @@
 #include "endo/light_markup/rst_importer.hpp"
 #include "endo/scripture/usfm_importer.hpp"
 #include "endo/scripture/usx_importer.hpp"
+#include "endo/tei/tei_importer.hpp"
 #include "local_dialektoi.hpp"
 #include "repeated_text.hpp"
 #include "round_trip.hpp"
@@ -83,6 +84,10 @@ std::vector<LongParagraph> long_paragraphs() {
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},
+        {"tei", import_tei,
+         "<TEI><text><body><div><head>H</head><p> " +
+             repeated("a<note>n <hi>x</hi></note> <pb n='1'/><milestone unit='section' n='1.2'/>\\", 1000) +
+             " </p><p>b</p></div></body></text></TEI>"},
         {"jats notes", import_jats,
          "<article><body><p>" + repeated("a<fn><p>n</p></fn> <fn><p>m <italic>i</italic></p></fn>", 1000) +
              "</p></body></article>"},

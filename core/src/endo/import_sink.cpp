@@ -47,6 +47,13 @@ void ImportSink::paragraph_part(std::vector<Inline>& part) {
     part.clear();
 }
 
+std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {
+    const std::size_t size = items.size();
+    if (size < part_items + 2) return 0;
+    const std::size_t count = items[size - 2].kind() != InlineKind::Text ? size - 1 : size - 2;
+    return items[count - 1].kind() != InlineKind::Text ? count : 0;
+}
+
 void ImportSink::paragraph_part_of_first(std::vector<Inline>& items, std::size_t count) {
     if (count < part_items || items[count - 1].kind() == InlineKind::Text) return;
     std::vector<Inline> after(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(count)),

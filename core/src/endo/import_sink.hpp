@@ -65,6 +65,10 @@ public:
     static bool part_ready(const std::vector<Inline>& items) {
         return items.size() >= part_items && items.back().kind() != InlineKind::Text;
     }
+    // How many first items of `items` make a part while its last item stays
+    // (and a text right before it, so that the part ends in markup), for an
+    // importer whose next step looks at the last item; 0 when none do.
+    static std::size_t part_before_last(const std::vector<Inline>& items);
     // The first `count` items of `items` through paragraph_part when they
     // make a part (see part_ready), the items after them kept: for an
     // importer that knows where the markup it last added stands.
