@@ -39,6 +39,8 @@ CASES = {
     "bibtex open (fails)": ("bibtex", "@article{key,\n", "f = {x},\n", ""),
     "markdown CR": ("markdown", "", "a\r", ""),
     "djot CR": ("djot", "", "a\r", ""),
+    "markdown LF lines": ("markdown", "", "a\n", ""),
+    "djot LF lines": ("djot", "", "a\n", ""),
 }
 
 CHILD = r"""

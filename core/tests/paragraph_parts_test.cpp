@@ -20,6 +20,7 @@
 #include "endo/light_markup/rst_importer.hpp"
 #include "endo/scripture/usfm_importer.hpp"
 #include "endo/scripture/usx_importer.hpp"
+#include "endo/tei/tei_importer.hpp"
 #include "local_dialektoi.hpp"
 #include "repeated_text.hpp"
 #include "round_trip.hpp"
@@ -66,6 +67,10 @@ std::vector<LongParagraph> long_paragraphs() {
     const std::string mark = "\xCC\x81";
     return {
         {"rst", import_rst, repeated("*a* x\\ ``l`` " + mark, 1500) + " *b*  "},
+        // Paragraphs of very many lines, joined as they are read.
+        {"rst lines", import_rst, repeated("a *b* c\n", 2500)},
+        {"markdown lines", import_markdown, repeated("a **b** c\n", 2500)},
+        {"djot lines", import_djot, repeated(" _e_ x \n", 2500)},
         {"djot", import_djot, repeated("`a` _e_\\\\ [t](u) " + mark, 1200) + "\r"},
         {"markdown", import_markdown, repeated("[^a] *e* <http://a.b> `c`\\\\", 1000) + " \r"},
         {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
@@ -79,6 +84,10 @@ std::vector<LongParagraph> long_paragraphs() {
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},
+        {"tei", import_tei,
+         "<TEI><text><body><div><head>H</head><p> " +
+             repeated("a<note>n <hi>x</hi></note> <pb n='1'/><milestone unit='section' n='1.2'/>\\", 1000) +
+             " </p><p>b</p></div></body></text></TEI>"},
         {"jats notes", import_jats,
          "<article><body><p>" + repeated("a<fn><p>n</p></fn> <fn><p>m <italic>i</italic></p></fn>", 1000) +
              "</p></body></article>"},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "endo/whitespace.hpp"
 #include "endo/writable.hpp"
 
 namespace ilvex {
@@ -36,7 +37,11 @@ void ImportSink::block(Block&& block) {
     }
 }
 
+bool ImportSink::ends_part(const Inline& item) { return item.kind() != InlineKind::Text && !is_separator(item); }
+
 void ImportSink::paragraph_part(std::vector<Inline>& part) {
+    // No part ends in a separator, so each one's neighbours are in the part.
+    settle_separators(part);
     if (!ascii_strings_) compose_strings(part);
     in_parts_ = true;
     if (takes_pieces()) {
@@ -47,8 +52,15 @@ void ImportSink::paragraph_part(std::vector<Inline>& part) {
     part.clear();
 }
 
+std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {
+    const std::size_t size = items.size();
+    if (size < part_items + 2) return 0;
+    const std::size_t count = ends_part(items[size - 2]) ? size - 1 : size - 2;
+    return ends_part(items[count - 1]) ? count : 0;
+}
+
 void ImportSink::paragraph_part_of_first(std::vector<Inline>& items, std::size_t count) {
-    if (count < part_items || items[count - 1].kind() == InlineKind::Text) return;
+    if (count < part_items || !ends_part(items[count - 1])) return;
     std::vector<Inline> after(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(count)),
                               std::make_move_iterator(items.end()));
     items.resize(count);

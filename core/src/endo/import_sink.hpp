@@ -60,11 +60,18 @@ public:
     // gathers the parts and gets the whole paragraph at its block().
     void paragraph_part(std::vector<Inline>& part);
     static constexpr std::size_t part_items = 1024;
+    // Whether `item` may end a part: markup, but no separator between words
+    // (see push_separated), whose space is settled by what follows it.
+    static bool ends_part(const Inline& item);
     // Whether a paragraph's items read so far make a part: part_items or
-    // more, the last of them not a text.
+    // more, the last of them one that ends a part.
     static bool part_ready(const std::vector<Inline>& items) {
-        return items.size() >= part_items && items.back().kind() != InlineKind::Text;
+        return items.size() >= part_items && ends_part(items.back());
     }
+    // How many first items of `items` make a part while its last item stays
+    // (and a text right before it, so that the part ends in markup), for an
+    // importer whose next step looks at the last item; 0 when none do.
+    static std::size_t part_before_last(const std::vector<Inline>& items);
     // The first `count` items of `items` through paragraph_part when they
     // make a part (see part_ready), the items after them kept: for an
     // importer that knows where the markup it last added stands.

@@ -64,8 +64,7 @@ void append_separated(std::vector<Inline>& run, std::vector<Inline> items, Trimm
 // separators are one space. The trimmers settle the run they trim; a
 // converter that hands back a run it does not trim settles it itself.
 void settle_separators(std::vector<Inline>& run);
-// Whether `item` is such a separator, not yet settled: a run read in parts
-// hands on no part that ends in one, whose settling waits for what follows.
+// Whether `item` is such a separator, not yet settled.
 bool is_separator(const Inline& item);
 
 }  // namespace ilvex

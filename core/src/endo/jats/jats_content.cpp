@@ -284,9 +284,9 @@ Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std:
     for (std::size_t i = start;;) {
         if (parts != nullptr) {
             walk.tokens.release(i);
-            if (ImportSink::part_ready(out.inlines) && !is_separator(out.inlines.back())) {
-                // As the whole run is made once read: each part ends in markup
-                // other than a separator, whose settling waits for what follows.
+            if (ImportSink::part_ready(out.inlines)) {
+                // As the whole run is made once read: each part ends in markup,
+                // its separators settled before its start is trimmed.
                 settle_separators(out.inlines);
                 if (!parts->in_paragraph_parts()) trim_run_start(out.inlines);
                 isolate_trailing_backslashes(out.inlines);

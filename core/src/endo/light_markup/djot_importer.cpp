@@ -146,13 +146,12 @@ Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i,
     return end;
 }
 
-// The lines, each trimmed (in place: they are read once), are joined by
-// spaces.
+// The lines, each trimmed, are joined by spaces.
 std::size_t DjotParser::read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks) {
-    std::size_t end = i + 1;
-    while (lines.has(end) && !opens_block(unicode::trim_end(lines[end]))) ++end;
-    for (std::size_t k = i; k < end; ++k) lines[k] = unicode::trim(lines[k]);
-    const std::string text = joined_lines(lines, i, end);
+    std::string text;
+    const std::size_t end = join_paragraph(
+        lines, i, [&](std::size_t k) { return opens_block(unicode::trim_end(lines[k])); },
+        [](std::string_view line) { return unicode::trim(line); }, text);
     std::vector<Inline> inlines = djot_inlines(text, parts_);
     const bool after_parts = parts_ != nullptr && parts_->in_paragraph_parts();
     if (auto block = paragraph_block(std::move(inlines), after_parts)) blocks.push_back(std::move(*block));

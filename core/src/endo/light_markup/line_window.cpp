@@ -3,7 +3,7 @@
 namespace ilvex {
 
 bool LineWindow::split_to(std::size_t i) {
-    while (i - first_ >= held_.size() && unsplit_ < text_.size()) {
+    while (i - first_ >= held_.size() - dropped_ && unsplit_ < text_.size()) {
         std::size_t end = text_.find('\n', unsplit_);
         if (end == std::string_view::npos) end = text_.size();
         std::string_view line = text_.substr(unsplit_, end - unsplit_);
@@ -11,12 +11,15 @@ bool LineWindow::split_to(std::size_t i) {
         held_.push_back(line);
         unsplit_ = end + 1;
     }
-    return i - first_ < held_.size();
+    return i - first_ < held_.size() - dropped_;
 }
 
 void LineWindow::drop_before(std::size_t i) {
-    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(i - first_));
+    dropped_ += i - first_;
     first_ = i;
+    if (2 * dropped_ < held_.size()) return;
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(dropped_));
+    dropped_ = 0;
 }
 
 std::string literal_lines(LineRange lines, std::size_t begin, std::size_t end) {
@@ -28,23 +31,6 @@ std::string literal_lines(LineRange lines, std::size_t begin, std::size_t end) {
         text += lines[k];
         text += '\n';
     }
-    return text;
-}
-
-void join_lines(LineRange lines, std::size_t begin, std::size_t end, std::string& text) {
-    std::size_t size = 0;
-    for (std::size_t k = begin; k < end; ++k) size += lines[k].size() + 1;
-    text.clear();
-    text.reserve(size);
-    for (std::size_t k = begin; k < end; ++k) {
-        if (k > begin) text += ' ';
-        text += lines[k];
-    }
-}
-
-std::string joined_lines(LineRange lines, std::size_t begin, std::size_t end) {
-    std::string text;
-    join_lines(lines, begin, end, text);
     return text;
 }
 

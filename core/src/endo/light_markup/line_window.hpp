@@ -23,13 +23,14 @@ public:
 
     // Whether the text has a line `i`, splitting up to it when needed. `i`
     // is never before the first line held.
-    bool has(std::size_t i) { return i - first_ < held_.size() || split_to(i); }
+    bool has(std::size_t i) { return i - first_ < held_.size() - dropped_ || split_to(i); }
 
     // Line `i`, which has(i) found and drop_before has not dropped.
-    std::string_view& operator[](std::size_t i) { return held_[i - first_]; }
+    std::string_view& operator[](std::size_t i) { return held_[dropped_ + i - first_]; }
 
     // Drops the lines before line `i`, which is at most one past the last
-    // line held: the reader is done with them.
+    // line held: the reader is done with them. Cheap enough to call at
+    // every line of a long block.
     void drop_before(std::size_t i);
 
 private:
@@ -38,8 +39,11 @@ private:
 
     std::string_view text_;
     std::size_t unsplit_ = 0;  // where the first line not yet split begins
-    std::size_t first_ = 0;    // the number of held_.front()
+    std::size_t first_ = 0;    // the number of the first line held
+    // The lines split; the first `dropped_` of them are dropped already,
+    // and erased once they are most of the vector.
     std::vector<std::string_view> held_;
+    std::size_t dropped_ = 0;
 };
 
 // The lines one level of a parse reads: those of the window before `end`
@@ -64,12 +68,21 @@ struct LineRange {
 // once: a code block may be most of a document.
 std::string literal_lines(LineRange lines, std::size_t begin, std::size_t end);
 
-// Lines [begin, end) of `lines`, which has them all, joined by spaces into
-// the text of a paragraph. Sized once: a paragraph may be most of a
-// document, and a text grown line by line would be copied as it grows.
-std::string joined_lines(LineRange lines, std::size_t begin, std::size_t end);
-// The same into `text`, whose room a reader that joins many paragraphs
-// reuses.
-void join_lines(LineRange lines, std::size_t begin, std::size_t end, std::string& text);
+// The lines of a paragraph from `begin` (the first always one of them) up
+// to the first line `k` for which `ends(k)` holds, each as `take` gives it, joined by spaces
+// into `text`: the index after them. At the top level (an unbounded range)
+// each line is dropped once joined, so that a paragraph of very many short
+// lines is held as its text alone, not also as a view of every line.
+template <class Ends, class Take>
+std::size_t join_paragraph(LineRange lines, std::size_t begin, Ends&& ends, Take&& take, std::string& text) {
+    text.clear();
+    std::size_t k = begin;
+    for (; lines.has(k) && (k == begin || !ends(k)); ++k) {
+        if (k > begin) text += ' ';
+        text += take(lines[k]);
+        if (lines.end == LineRange::unbounded) lines.window.drop_before(k);
+    }
+    return k;
+}
 
 }  // namespace ilvex

@@ -193,9 +193,9 @@ std::size_t BlockParser::read_item(Lines lines, std::size_t i, std::string_view 
 }
 
 std::size_t BlockParser::read_paragraph(Lines lines, std::size_t i) {
-    std::size_t end = i + 1;
-    while (lines.has(end) && !ends_paragraph(lines[end])) ++end;
-    join_lines(lines, i, end, paragraph_);
+    const std::size_t end = join_paragraph(
+        lines, i, [&](std::size_t k) { return ends_paragraph(lines[k]); },
+        [](std::string_view line) { return line; }, paragraph_);
     read_markdown_inlines(paragraph_, inlines_, &sink_);
     write_paragraph();
     return end;

@@ -348,13 +348,12 @@ std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_vie
     return end;
 }
 
-// The lines, each trimmed (in place: they are read once), are joined by
-// spaces.
+// The lines, each trimmed, are joined by spaces.
 std::size_t OrgParser::read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks) const {
-    std::size_t end = i + 1;
-    while (lines.has(end) && is_paragraph_line(unicode::trim_end(lines[end]))) ++end;
-    for (std::size_t k = i; k < end; ++k) lines[k] = unicode::trim(lines[k]);
-    const std::string text = joined_lines(lines, i, end);
+    std::string text;
+    const std::size_t end = join_paragraph(
+        lines, i, [&](std::size_t k) { return !is_paragraph_line(unicode::trim_end(lines[k])); },
+        [](std::string_view line) { return unicode::trim(line); }, text);
     if (auto block = paragraph_block(org_inlines(text))) blocks.push_back(std::move(*block));
     return end;
 }

@@ -281,9 +281,8 @@ Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i,
         return lines.has(j + 1) &&
                (adornment_level(lines[j + 1]) != 0 || lines[j + 1].starts_with(indent));
     };
-    std::size_t end = i + 1;
-    while (lines.has(end) && !ends_paragraph(end)) ++end;
-    const std::string text = joined_lines(lines, i, end);
+    std::string text;
+    const std::size_t end = join_paragraph(lines, i, ends_paragraph, [](std::string_view line) { return line; }, text);
     // A paragraph is written as one line, which the parser reads without
     // its leading white space.
     Result<std::vector<Inline>> paragraph = rst_inlines(unicode::trim(text), context_, parts_);

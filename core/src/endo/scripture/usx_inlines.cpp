@@ -59,19 +59,12 @@ struct ParaLevel {
 
 // Hands the items read so far on as a part, but the last one or two: what
 // comes next looks at the last item (for the space after a mark, or the
-// text it joins), and a part must end in markup.
-std::size_t part_end(const Inlines& out) {
-    const std::size_t size = out.size();
-    if (size < ImportSink::part_items + 2) return 0;
-    const std::size_t count = out[size - 2].kind() != InlineKind::Text ? size - 1 : size - 2;
-    return out[count - 1].kind() != InlineKind::Text ? count : 0;
-}
-
+// text it joins).
 void hand_on_part(Inlines& out, ImportSink& parts) {
-    if (part_end(out) == 0) return;
+    if (ImportSink::part_before_last(out) == 0) return;
     // As finished() would once the para is read (it may split a text).
     isolate_trailing_backslashes(out);
-    if (const std::size_t count = part_end(out)) parts.paragraph_part_of_first(out, count);
+    if (const std::size_t count = ImportSink::part_before_last(out)) parts.paragraph_part_of_first(out, count);
 }
 
 Result<ConvertedInlines> convert_inlines(const TokenWalk& walk, std::size_t start, std::string_view element,

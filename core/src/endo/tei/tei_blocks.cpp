@@ -97,6 +97,8 @@ public:
     // A division is about to be opened in the stream: the level's next
     // block (its first, maybe) is that division, which is no head.
     virtual void settle() = 0;
+    // Whether the blocks flushed go to the stream at once.
+    virtual bool streams() const = 0;
 
 protected:
     ~LevelOutput() = default;
@@ -124,6 +126,7 @@ public:
         blocks = MarkedBlocks();
     }
     void settle() override {}
+    bool streams() const override { return true; }
 
 private:
     TeiBlockStream& stream_;
@@ -151,6 +154,9 @@ public:
     void settle() override {
         if (state_ == State::Undecided) state_ = State::Spliced;
         if (state_ == State::Spliced) enclosing_.settle();
+    }
+    bool streams() const override {
+        return state_ == State::Opened || (state_ == State::Spliced && enclosing_.streams());
     }
 
     void finish() {
@@ -365,7 +371,27 @@ private:
             push(std::move(said->block));
             return said->next;
         }
+        if (stream_ != nullptr && output_ != nullptr && output_->streams() && out_.blocks().empty()) {
+            return streamed_paragraph(i);
+        }
         return inline_block(i, paragraph);
+    }
+
+    // A paragraph whose blocks before it have gone to the stream: a long
+    // one goes there in parts, and then its rest and its notes.
+    Result<std::size_t> streamed_paragraph(std::size_t i) {
+        CompactBlocks notes;
+        Result<TeiInlines> content = tei_paragraph_inlines(context_, i, *stream_, notes);
+        if (!content) return std::move(content).error();
+        if (!stream_->in_paragraph_parts()) {
+            push(paragraph(std::move(content->inlines)));
+            push_all(std::move(content->blocks));
+            return content->next;
+        }
+        stream_->block(paragraph(std::move(content->inlines)));
+        notes.release([&](Block note) { stream_->block(std::move(note)); });
+        for (Block& note : content->blocks) stream_->block(std::move(note));
+        return content->next;
     }
 
     Result<std::size_t> ab_verse(std::size_t i) {

@@ -26,7 +26,9 @@ Result<TeiBlocks> import_tei_blocks(TeiContext& context, std::size_t start, std:
 // Where the blocks of a prose body go as they are read: each block of the
 // body, and each division under a heading in pieces (opened with its
 // heading, then its own blocks, then closed).
-class TeiBlockStream {
+// A long paragraph of the body goes there in parts, its rest after them
+// through `block`.
+class TeiBlockStream : public TeiParagraphParts {
 public:
     virtual void block(Block&& block) = 0;
     virtual void open(Block&& division) = 0;

@@ -49,6 +49,18 @@ struct TeiInlines {
     TrimmedEdges edges;
 };
 
+// Where a long paragraph read at a level whose blocks are handed on as they
+// come goes in parts (see ImportSink::paragraph_part).
+class TeiParagraphParts {
+public:
+    virtual void paragraph_part(std::vector<Inline>& part) = 0;
+    // Whether the paragraph being read has had a part.
+    virtual bool in_paragraph_parts() const = 0;
+
+protected:
+    ~TeiParagraphParts() = default;
+};
+
 // What a converter of block content gives: the blocks and the index just
 // after the element's end tag.
 struct TeiBlocks {

@@ -1,5 +1,6 @@
 #include "endo/tei/tei_inlines.hpp"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include "dialektos/unicode.hpp"
 #include "endo/import_errors.hpp"
+#include "endo/import_sink.hpp"
 #include "endo/tei/tei_milestone.hpp"
 #include "endo/tei/tei_notes.hpp"
 #include "endo/tei/tei_quote.hpp"
@@ -153,10 +155,20 @@ public:
     InlineWalk(TeiContext& context, std::string_view close, bool figure = false)
         : context_(context), close_(close), figure_(figure) {}
 
+    // A paragraph's walk, in parts (see tei_paragraph_inlines).
+    void hand_on_parts(TeiParagraphParts& parts, CompactBlocks& notes) {
+        parts_ = &parts;
+        notes_ = &notes;
+    }
+
     Result<TeiInlines> run(std::size_t start) {
         TeiTokens& tokens = context_.tokens;
         std::size_t i = start;
         while (true) {
+            if (parts_ != nullptr) {
+                tokens.release(i);
+                hand_on_part();
+            }
             if (!tokens.has(i)) return tei_unterminated_error(close_);
             const XmlToken& token = tokens[i];
             if (const auto* piece = std::get_if<XmlText>(&token)) {
@@ -165,7 +177,12 @@ public:
                 ++i;
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == close_) {
-                    out_.edges = trim_run_edges(out_.inlines);
+                    if (parts_ == nullptr || !parts_->in_paragraph_parts()) {
+                        out_.edges = trim_run_edges(out_.inlines);
+                    } else {
+                        settle_separators(out_.inlines);
+                        out_.edges.end = trim_run_end(out_.inlines);
+                    }
                     out_.next = i + 1;
                     return std::move(out_);
                 }
@@ -181,6 +198,24 @@ public:
 
 private:
     std::vector<Inline>& items() { return out_.inlines; }
+
+    // The items read so far but the last (which the next step may look
+    // at), once they make a part, and the note bodies met in them.
+    void hand_on_part() {
+        const std::size_t count = ImportSink::part_before_last(out_.inlines);
+        if (count == 0) return;
+        std::vector<Inline>& items = out_.inlines;
+        std::vector<Inline> part(std::make_move_iterator(items.begin()),
+                                 std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(count)));
+        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+        // As the whole run is made once read: separators settled, then the
+        // paragraph's start trimmed.
+        settle_separators(part);
+        if (!parts_->in_paragraph_parts()) trim_run_start(part);
+        parts_->paragraph_part(part);
+        for (Block& note : out_.blocks) notes_->push(std::move(note));
+        out_.blocks.clear();
+    }
 
     // What the element `name` does here: a figure's description is running
     // text of its own.
@@ -534,9 +569,12 @@ private:
     }
 
     TeiContext& context_;
-    std::string_view close_;
+    // Owned: a paragraph's walk lets go of the start tag that names it.
+    std::string close_;
     bool figure_;
     TeiInlines out_;
+    TeiParagraphParts* parts_ = nullptr;
+    CompactBlocks* notes_ = nullptr;
 };
 
 }  // namespace
@@ -551,6 +589,17 @@ Result<TeiInlines> tei_element_inlines(TeiContext& context, std::size_t open) {
     const XmlOpen& tag = std::get<XmlOpen>(context.tokens[open]);
     if (tag.self_closing) return TeiInlines{{}, {}, open + 1, {}};
     return import_tei_inlines(context, open + 1, tag.name);
+}
+
+Result<TeiInlines> tei_paragraph_inlines(TeiContext& context, std::size_t open, TeiParagraphParts& parts,
+                                         CompactBlocks& notes) {
+    const XmlOpen& tag = std::get<XmlOpen>(context.tokens[open]);
+    if (tag.self_closing) return TeiInlines{{}, {}, open + 1, {}};
+    Result<NestingDepth::Level> level = context.import.enter();
+    if (!level) return std::move(level).error();
+    InlineWalk walk(context, tag.name);
+    walk.hand_on_parts(parts, notes);
+    return walk.run(open + 1);
 }
 
 Result<TeiInlines> tei_element_inlines_without_notes(TeiContext& context, std::size_t open) {

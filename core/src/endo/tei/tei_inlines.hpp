@@ -4,6 +4,8 @@
 // here also gives its footnote block, handed back beside the inlines.
 #pragma once
 
+#include "endo/compact_blocks.hpp"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,14 @@ Result<TeiInlines> import_tei_inlines(TeiContext& context, std::size_t start, st
 // The content of the element whose start tag stands at `open`: nothing,
 // with the index after the tag, when the tag is self-closing.
 Result<TeiInlines> tei_element_inlines(TeiContext& context, std::size_t open);
+
+// tei_element_inlines of a paragraph at a level whose blocks are handed on
+// as they come: its tokens are let go of as they are read, and its first
+// items go to `parts` in parts, the note bodies met before the last part
+// into `notes` (bytes, not trees: a paragraph may hold very many), those
+// after it to the blocks given with the rest.
+Result<TeiInlines> tei_paragraph_inlines(TeiContext& context, std::size_t open, TeiParagraphParts& parts,
+                                         CompactBlocks& notes);
 
 // The content of the element at `open` for a place that keeps no note
 // bodies: the callouts go with their bodies, and the numbers they took are

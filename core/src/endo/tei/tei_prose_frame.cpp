@@ -1,5 +1,6 @@
 #include "endo/tei/tei_prose_frame.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,12 @@ public:
 
     void block(Block&& block) override {
         normalize_tei_milestones(block, milestones_);
+        if (std::exchange(parted_, false)) {
+            // The rest of a paragraph in parts, after the texts held back.
+            std::vector<Inline>& rest = std::get<Block::Paragraph>(block.node).inlines;
+            if (held_) rest.insert(rest.begin(), Inline::Text{std::move(*held_)});
+            held_.reset();
+        }
         sink_.block(std::move(block));
     }
 
@@ -111,9 +118,30 @@ public:
 
     void close() override { sink_.close(); }
 
+    // A milestone met before becomes a space, so a part may end in text
+    // once normalized: its last texts wait for the next part or the rest,
+    // as one text (texts side by side are written as one).
+    void paragraph_part(std::vector<Inline>& part) override {
+        parted_ = true;
+        normalize_tei_milestone_inlines(part, milestones_);
+        if (held_) part.insert(part.begin(), Inline::Text{std::move(*held_)});
+        held_.reset();
+        std::size_t end = part.size();
+        while (end > 0 && part[end - 1].kind() == InlineKind::Text) --end;
+        if (end < part.size()) {
+            held_.emplace();
+            for (std::size_t k = end; k < part.size(); ++k) *held_ += std::get<Inline::Text>(part[k].node).text;
+        }
+        part.resize(end);
+        if (!part.empty()) sink_.paragraph_part(part);
+    }
+    bool in_paragraph_parts() const override { return parted_; }
+
 private:
     ImportSink& sink_;
     TeiMilestoneState milestones_;
+    bool parted_ = false;        // the paragraph being read has had a part
+    std::optional<std::string> held_;  // the texts that ended its parts so far
 };
 
 // One start tag of the top level at `index`: the blocks of the body go to
