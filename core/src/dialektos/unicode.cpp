@@ -326,13 +326,27 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
 // Whether two combining marks side by side stand out of canonical order,
 // which no text in NFC holds. ICU would find out only by putting them in
 // order, in time quadratic in the run.
+// Every character below U+0300 (its UTF-8 begins below 0xCC; ASCII is
+// passed eight bytes at a time) and every one from U+4000 to U+9FFF (0xE4
+// to 0xE9: the common CJK ideographs) is a starter, told without a lookup.
 bool has_marks_out_of_order(std::string_view text) {
+    const icu::Normalizer2& normalizer = nfc_normalizer();
     std::uint8_t before = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const char32_t c = next_char(text, i);
-        const auto combining_class = c < 0x300 ? std::uint8_t{0}
-                                               : static_cast<std::uint8_t>(u_getCombiningClass(static_cast<UChar32>(c)));
+        if (i + 8 <= text.size() && is_ascii(text.substr(i, 8))) {
+            before = 0;
+            i += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0xCC || (lead >= 0xE4 && lead <= 0xE9)) {
+            before = 0;
+            i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+            continue;
+        }
+        const char32_t c = beyond_ascii::next_char(text, i);
+        const auto combining_class = static_cast<std::uint8_t>(normalizer.getCombiningClass(static_cast<UChar32>(c)));
         if (combining_class != 0 && before > combining_class) return true;
         before = combining_class;
     }
