@@ -11,6 +11,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -222,14 +223,37 @@ struct Units<char16_t> {
     }
 };
 
-// Whether the canonical decomposition of `c` begins with a starter
-// (combining class 0): no reordering reaches back past such a character.
-bool leads_with_starter(char32_t c) {
-    return c < 0xC0 || u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0;
-}
+// For each character, whether its canonical decomposition begins with a
+// mark (a non-starter, combining class other than 0), so that reordering
+// may reach back past it, and whether it ends with one. The text before a
+// long run is looked over character by character, so the answers for the
+// basic plane are read from tables the NFD normalizer fills once.
+class MarkEnds {
+public:
+    explicit MarkEnds(const icu::Normalizer2& nfd) : nfd_(nfd) {
+        for (UChar32 c = 0xC0; c < 0x10000; ++c) {
+            leads_[static_cast<std::size_t>(c)] = !nfd.hasBoundaryBefore(c);
+            trails_[static_cast<std::size_t>(c)] = !nfd.hasBoundaryAfter(c);
+        }
+    }
+    bool leads_with_mark(char32_t c) const {
+        if (c < 0x10000) return leads_[c];
+        return !nfd_.hasBoundaryBefore(static_cast<UChar32>(c));
+    }
+    bool trails_with_mark(char32_t c) const {
+        if (c < 0x10000) return c >= 0xC0 && trails_[c];
+        return !nfd_.hasBoundaryAfter(static_cast<UChar32>(c));
+    }
 
-bool trails_with_mark(char32_t c) {
-    return c >= 0xC0 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0;
+private:
+    const icu::Normalizer2& nfd_;
+    std::bitset<0x10000> leads_;
+    std::bitset<0x10000> trails_;
+};
+
+const MarkEnds& mark_ends() {
+    static const MarkEnds ends(nfd_normalizer());
+    return ends;
 }
 
 // A mark of a decomposed run, its combining class above its code point so
@@ -306,17 +330,18 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
         }
         marks = 0;
     };
+    const MarkEnds& ends = mark_ends();
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
         const char32_t c = Units<Unit>::next(text, i);
-        if (!leads_with_starter(c)) {
+        if (ends.leads_with_mark(c)) {
             ++marks;
             continue;
         }
         end_run(start);
         run_start = start;
-        if (trails_with_mark(c)) marks = 1;
+        if (ends.trails_with_mark(c)) marks = 1;
     }
     end_run(text.size());
     if (out) out->append(text.substr(copied));
