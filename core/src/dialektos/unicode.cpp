@@ -11,7 +11,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -202,12 +202,14 @@ struct Units;
 
 template <>
 struct Units<char> {
+    static bool is_whole(char unit) { return static_cast<unsigned char>(unit) < 0x80; }
     static char32_t next(std::string_view text, std::size_t& i) { return unicode::next_char(text, i); }
     static void append(std::string& out, char32_t c) { append_utf8(out, c); }
 };
 
 template <>
 struct Units<char16_t> {
+    static bool is_whole(char16_t unit) { return (unit & 0xF800) != 0xD800; }
     static char32_t next(std::u16string_view text, std::size_t& i) {
         UChar32 c;
         U16_NEXT(text.data(), i, text.size(), c);
@@ -225,30 +227,29 @@ struct Units<char16_t> {
 
 // For each character, whether its canonical decomposition begins with a
 // mark (a non-starter, combining class other than 0), so that reordering
-// may reach back past it, and whether it ends with one. The text before a
-// long run is looked over character by character, so the answers for the
-// basic plane are read from tables the NFD normalizer fills once.
+// may reach back past it, and whether it ends with one. A text that is not
+// in NFC is looked over unit by unit for long runs, so the answers for the
+// basic plane are read from a table the NFD normalizer fills once.
 class MarkEnds {
 public:
+    static constexpr std::uint8_t leads = 1;
+    static constexpr std::uint8_t trails = 2;
+
     explicit MarkEnds(const icu::Normalizer2& nfd) : nfd_(nfd) {
         for (UChar32 c = 0xC0; c < 0x10000; ++c) {
-            leads_[static_cast<std::size_t>(c)] = !nfd.hasBoundaryBefore(c);
-            trails_[static_cast<std::size_t>(c)] = !nfd.hasBoundaryAfter(c);
+            flags_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((nfd.hasBoundaryBefore(c) ? 0 : leads) |
+                                                                            (nfd.hasBoundaryAfter(c) ? 0 : trails));
         }
     }
-    bool leads_with_mark(char32_t c) const {
-        if (c < 0x10000) return leads_[c];
-        return !nfd_.hasBoundaryBefore(static_cast<UChar32>(c));
-    }
-    bool trails_with_mark(char32_t c) const {
-        if (c < 0x10000) return c >= 0xC0 && trails_[c];
-        return !nfd_.hasBoundaryAfter(static_cast<UChar32>(c));
+    std::uint8_t of(char32_t c) const {
+        if (c < 0x10000) return flags_[c];
+        return static_cast<std::uint8_t>((nfd_.hasBoundaryBefore(static_cast<UChar32>(c)) ? 0 : leads) |
+                                         (nfd_.hasBoundaryAfter(static_cast<UChar32>(c)) ? 0 : trails));
     }
 
 private:
     const icu::Normalizer2& nfd_;
-    std::bitset<0x10000> leads_;
-    std::bitset<0x10000> trails_;
+    std::array<std::uint8_t, 0x10000> flags_{};
 };
 
 const MarkEnds& mark_ends() {
@@ -334,14 +335,16 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
-        const char32_t c = Units<Unit>::next(text, i);
-        if (ends.leads_with_mark(c)) {
+        // Most characters are one unit: they are told without decoding.
+        const char32_t c = Units<Unit>::is_whole(text[i]) ? static_cast<char32_t>(text[i++]) : Units<Unit>::next(text, i);
+        const std::uint8_t flags = ends.of(c);
+        if (flags & MarkEnds::leads) {
             ++marks;
             continue;
         }
         end_run(start);
         run_start = start;
-        if (ends.trails_with_mark(c)) marks = 1;
+        marks = flags & MarkEnds::trails ? 1 : 0;
     }
     end_run(text.size());
     if (out) out->append(text.substr(copied));
