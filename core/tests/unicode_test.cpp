@@ -183,7 +183,8 @@ TEST(Unicode, ChangesWhereJoined) {
     // Too long a run of marks to look over counts as changing.
     std::string marks;
     for (int k = 0; k < 100; ++k) marks += "\u0316";
-    EXPECT_TRUE(unicode::changes_where_joined("*", marks));
+    EXPECT_TRUE(unicode::changes_where_joined("a", marks));
+    EXPECT_FALSE(unicode::changes_where_joined("|", marks));
 }
 
 TEST(Unicode, IsNfcAgreesWithNfc) {

@@ -413,6 +413,10 @@ bool changes_where_joined(std::string_view before, std::string_view after) {
     const icu::Normalizer2& normalizer = nfc_normalizer();
     std::size_t head = 0;
     if (normalizer.hasBoundaryBefore(static_cast<UChar32>(next_char(after, head)))) return false;
+    // Nor with what follows a character that never composes forward ("|",
+    // "@", ")"), however long the run of marks after it.
+    std::size_t last = before.size();
+    if (normalizer.hasBoundaryAfter(static_cast<UChar32>(prev_char(before, last)))) return false;
     for (int n = 0; head < after.size(); ++n) {
         if (n == reach) return true;
         std::size_t next = head;
