@@ -124,7 +124,7 @@ std::u16string nfc16(const std::u16string& text) {
 TEST(Unicode, NfcIsIcusNfcOnRunsOfMarks) {
     const std::vector<char32_t> starters = {U'a', U'e', U'u', U'=', U'<', U'>', U'\u00E9', U'\u01D8', U'\u1E09',
                                             U'\u0915', U'\u0F40', U'\uAC00', U'\u1100', U'\u1161', U'\u11A8',
-                                            U'\u0B47', U'\u0B3E', U' ', U'\U0001D15E'};
+                                            U'\u0B47', U'\u0B3E', U'\u4E2D', U' ', U'\U0001D15E'};
     const std::vector<char32_t> marks = {U'\u0300', U'\u0301', U'\u0302', U'\u0308', U'\u0316', U'\u0323',
                                          U'\u0327', U'\u0334', U'\u0338', U'\u0344', U'\u0345', U'\u05B0',
                                          U'\u093C', U'\u0F71', U'\u0F72', U'\u0F73', U'\u0F80', U'\u1DCE',
@@ -183,7 +183,8 @@ TEST(Unicode, ChangesWhereJoined) {
     // Too long a run of marks to look over counts as changing.
     std::string marks;
     for (int k = 0; k < 100; ++k) marks += "\u0316";
-    EXPECT_TRUE(unicode::changes_where_joined("*", marks));
+    EXPECT_TRUE(unicode::changes_where_joined("a", marks));
+    EXPECT_FALSE(unicode::changes_where_joined("|", marks));
 }
 
 TEST(Unicode, IsNfcAgreesWithNfc) {

@@ -218,6 +218,8 @@ TEST(WriterMends, SymbolThatWouldReadLonger) {
 // with a mark is kept apart from the text before it. A mark that would
 // change nothing needs nothing.
 TEST(WriterMends, CombiningMarkAfterMarkup) {
+    std::string long_run;
+    for (int k = 0; k < 40; ++k) long_run += "\u0316";
     const struct {
         std::vector<Inline> inlines;
         std::string text;
@@ -231,6 +233,8 @@ TEST(WriterMends, CombiningMarkAfterMarkup) {
         {{endo("*", {text("\u0301x")})}, "@*\u0301x*@"},
         {{endo("*", {text("x")}), text("\u0338")}, "@*x*@\u0338"},
         {{endo("*", {text("x")}, genos("e")), text(" \u0301")}, "@*x*@.e \u0301"},
+        // A run of marks too long to look over after a genos: one "|".
+        {{endo("*", {text("x")}, genos("e")), text("\u0F71" + long_run)}, "@*x*@.e|\u0F71" + long_run},
     };
     for (const auto& c : cases) EXPECT_EQ(line(c.inlines), c.text);
 }

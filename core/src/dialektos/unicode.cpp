@@ -11,6 +11,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -201,12 +202,14 @@ struct Units;
 
 template <>
 struct Units<char> {
+    static bool is_whole(char unit) { return static_cast<unsigned char>(unit) < 0x80; }
     static char32_t next(std::string_view text, std::size_t& i) { return unicode::next_char(text, i); }
     static void append(std::string& out, char32_t c) { append_utf8(out, c); }
 };
 
 template <>
 struct Units<char16_t> {
+    static bool is_whole(char16_t unit) { return (unit & 0xF800) != 0xD800; }
     static char32_t next(std::u16string_view text, std::size_t& i) {
         UChar32 c;
         U16_NEXT(text.data(), i, text.size(), c);
@@ -222,14 +225,36 @@ struct Units<char16_t> {
     }
 };
 
-// Whether the canonical decomposition of `c` begins with a starter
-// (combining class 0): no reordering reaches back past such a character.
-bool leads_with_starter(char32_t c) {
-    return c < 0xC0 || u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0;
-}
+// For each character, whether its canonical decomposition begins with a
+// mark (a non-starter, combining class other than 0), so that reordering
+// may reach back past it, and whether it ends with one. A text that is not
+// in NFC is looked over unit by unit for long runs, so the answers for the
+// basic plane are read from a table the NFD normalizer fills once.
+class MarkEnds {
+public:
+    static constexpr std::uint8_t leads = 1;
+    static constexpr std::uint8_t trails = 2;
 
-bool trails_with_mark(char32_t c) {
-    return c >= 0xC0 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0;
+    explicit MarkEnds(const icu::Normalizer2& nfd) : nfd_(nfd) {
+        for (UChar32 c = 0xC0; c < 0x10000; ++c) {
+            flags_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((nfd.hasBoundaryBefore(c) ? 0 : leads) |
+                                                                            (nfd.hasBoundaryAfter(c) ? 0 : trails));
+        }
+    }
+    std::uint8_t of(char32_t c) const {
+        if (c < 0x10000) return flags_[c];
+        return static_cast<std::uint8_t>((nfd_.hasBoundaryBefore(static_cast<UChar32>(c)) ? 0 : leads) |
+                                         (nfd_.hasBoundaryAfter(static_cast<UChar32>(c)) ? 0 : trails));
+    }
+
+private:
+    const icu::Normalizer2& nfd_;
+    std::array<std::uint8_t, 0x10000> flags_{};
+};
+
+const MarkEnds& mark_ends() {
+    static const MarkEnds ends(nfd_normalizer());
+    return ends;
 }
 
 // A mark of a decomposed run, its combining class above its code point so
@@ -306,17 +331,20 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
         }
         marks = 0;
     };
+    const MarkEnds& ends = mark_ends();
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
-        const char32_t c = Units<Unit>::next(text, i);
-        if (!leads_with_starter(c)) {
+        // Most characters are one unit: they are told without decoding.
+        const char32_t c = Units<Unit>::is_whole(text[i]) ? static_cast<char32_t>(text[i++]) : Units<Unit>::next(text, i);
+        const std::uint8_t flags = ends.of(c);
+        if (flags & MarkEnds::leads) {
             ++marks;
             continue;
         }
         end_run(start);
         run_start = start;
-        if (trails_with_mark(c)) marks = 1;
+        marks = flags & MarkEnds::trails ? 1 : 0;
     }
     end_run(text.size());
     if (out) out->append(text.substr(copied));
@@ -326,13 +354,27 @@ std::optional<std::basic_string<Unit>> with_long_runs_ordered(std::basic_string_
 // Whether two combining marks side by side stand out of canonical order,
 // which no text in NFC holds. ICU would find out only by putting them in
 // order, in time quadratic in the run.
+// Every character below U+0300 (its UTF-8 begins below 0xCC; ASCII is
+// passed eight bytes at a time) and every one from U+4000 to U+9FFF (0xE4
+// to 0xE9: the common CJK ideographs) is a starter, told without a lookup.
 bool has_marks_out_of_order(std::string_view text) {
+    const icu::Normalizer2& normalizer = nfc_normalizer();
     std::uint8_t before = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const char32_t c = next_char(text, i);
-        const auto combining_class = c < 0x300 ? std::uint8_t{0}
-                                               : static_cast<std::uint8_t>(u_getCombiningClass(static_cast<UChar32>(c)));
+        if (i + 8 <= text.size() && is_ascii(text.substr(i, 8))) {
+            before = 0;
+            i += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0xCC || (lead >= 0xE4 && lead <= 0xE9)) {
+            before = 0;
+            i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+            continue;
+        }
+        const char32_t c = beyond_ascii::next_char(text, i);
+        const auto combining_class = static_cast<std::uint8_t>(normalizer.getCombiningClass(static_cast<UChar32>(c)));
         if (combining_class != 0 && before > combining_class) return true;
         before = combining_class;
     }
@@ -371,6 +413,10 @@ bool changes_where_joined(std::string_view before, std::string_view after) {
     const icu::Normalizer2& normalizer = nfc_normalizer();
     std::size_t head = 0;
     if (normalizer.hasBoundaryBefore(static_cast<UChar32>(next_char(after, head)))) return false;
+    // Nor with what follows a character that never composes forward ("|",
+    // "@", ")"), however long the run of marks after it.
+    std::size_t last = before.size();
+    if (normalizer.hasBoundaryAfter(static_cast<UChar32>(prev_char(before, last)))) return false;
     for (int n = 0; head < after.size(); ++n) {
         if (n == reach) return true;
         std::size_t next = head;
