@@ -76,6 +76,16 @@ public:
     // hypograph and the suffix, and any strophes left, which go on from
     // none.
     void verse_part(const Block& part, bool continues);
+    // A lemma or a hypograph in parts: the opener of `head` (a Para or a
+    // Stichoi as it opens, without its lemma) up to its lemma, or the
+    // closing line of `tail` (a Para whose body is written, or a Stichoi
+    // with the strophes not written yet, with its suffix) up to its
+    // hypograph. Its items then come as a paragraph's do, through
+    // paragraph_part(), opening_part() and close_item(), and the rest with
+    // the block's open() (a Para's lemma), close() (a Para's hypograph) or
+    // block() (a Stichoi, which then holds no strophes written before).
+    void lemma_start(const Block& head);
+    void hypograph_start(const Block& tail);
     // Writes a Paragraph of these items as block() would, when they are of
     // the kinds the paragraph line writer writes and sims are spelled
     // against the document's dialektos (outside any Englossis); false when
