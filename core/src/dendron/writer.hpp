@@ -70,8 +70,8 @@ public:
     void opening_part(const std::vector<Inline>& part, std::size_t opens);
     void close_item(const Inline& item);
     // The lines of a line block (a Stichoi) in as many parts as the caller
-    // likes, each a Stichoi as it opened (symbol, taxis, lemma) holding the
-    // next lines only, its first strophe going on from the last one of the
+    // likes, each a Stichoi as it opened (symbol, taxis, and in the first
+    // part the lemma) holding the next lines only, its first strophe going on from the last one of the
     // part before when `continues`; the block's block() brings the
     // hypograph and the suffix, and any strophes left, which go on from
     // none.

@@ -72,11 +72,12 @@ public:
     // is read, so that the parse holds a bounded number of its lines.
     virtual bool takes_verse_parts() const { return false; }
     // The line block being read with its next lines: `part` is the Stichoi
-    // as it opened (its symbol, taxis and lemma) holding only them, its
-    // first strophe going on from the last strophe of the part before when
-    // `continues`. Once a block has come in parts, its `block` holds no
-    // strophes: it brings the hypograph and the suffix, and ends it. The
-    // sink may change the part but leaves it a Stichoi.
+    // as it opened (its symbol and taxis, and in the first part its lemma)
+    // holding only them, its first strophe going on from the last strophe
+    // of the part before when `continues`. Once a block has come in parts,
+    // its `block` holds no strophes (nor its lemma, but in a parse that
+    // collects records): it brings the hypograph and the suffix, and ends
+    // it. The sink may change the part but leaves it a Stichoi.
     virtual void verse_part(Block& part, bool continues) {
         (void)part;
         (void)continues;
