@@ -8,6 +8,7 @@
 
 #include "dendron/plero.hpp"
 #include "dialektos/error.hpp"
+#include "parser/concat.hpp"
 #include "repeated_text.hpp"
 #include "temp_directory.hpp"
 
@@ -203,6 +204,61 @@ TEST(CheckEntry, TextHandedOverInPiecesIsTheSame) {
         EXPECT_EQ(**pieces_plero, "");
         EXPECT_TRUE(plero == **whole_plero);
         EXPECT_GE(plero_pieces, least);
+    }
+}
+
+// One large item, lemma, hypograph or line block is written as it is read,
+// in parts, never held whole, and reads as the whole tree writes it, by
+// symbol and by name; where it runs over many lines, its text comes over in
+// pieces of bounded size (a line is held until it ends). An endo-axioma's
+// content keeps its symbols in every part; strophes go on across parts, or
+// break where a blank line stands at a part's end.
+TEST(CheckEntry, LargeItemsAndBlocksAreWrittenInParts) {
+    using testing::repeated;
+    const std::string line = repeated("a@/b/@ @@.c @(o1).@@ ", 35000);  // longer than a piece
+    const std::string lines = repeated("a@/b/@ @@.c\n@(o1).@@ ", 35000);
+    const std::string verse = concat({repeated("v @/w/@\n", 255), "\n", repeated("x\n", 256), repeated("y @*z*@\n", 700)});
+    const struct {
+        std::string text;
+        bool pieces;  // comes over in pieces of bounded size
+    } cases[] = {
+        {concat({"@@@!koine\n\n@*", lines, "*@(s).g tail\n"}), true},
+        {concat({"@@@!koine\n\nx @*@@.@/", lines, "/@.@@*@ y\n"}), true},
+        {concat({"@@@!koine\n\n@@:x @*", lines, "*@ y:@@(ax) z\n"}), true},
+        {concat({"@@@!koine\n\n@@@!(koine)\n@*", lines, "*@\n!@@@\n"}), true},
+        {concat({"@@@!koine\n\n@@@= lemma @/x/@\n", repeated(verse, 60), "=@@@(lb) hy @*p*@\n"}), true},
+        {concat({"@@@!koine\n\n@# L @*", line, "*@\nbody\n@## ", line, "\nsub\n##@\n#@\n"}), false},
+        {concat({"@@@!koine\n\n@\"\nquoted\n\"@(q) ", line, "\n"}), false},
+        {concat({"@@@!koine\n\n@@@= ", line, "\nshort\n=@@@ ", line, "\n"}), false},
+        {concat({"@@@!koine\n\n@@@= ", line, "\n", verse, "=@@@ ", line, "\n"}), false},
+    };
+    for (const auto& [text, pieces] : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const auto whole = parse_document(text, "doc.ild");
+        ASSERT_TRUE(whole) << error_message(whole.error());
+        const std::string by_symbol =
+            write_document(whole->document, &whole->dialektos, englossis_resolver("doc.ild"));
+        const auto by_name = render_plero(whole->document, whole->dialektos, std::nullopt, englossis_resolver("doc.ild"));
+        ASSERT_TRUE(by_name);
+        std::string joined;
+        std::size_t largest = 0;
+        const auto collect = [&](std::string_view piece) {
+            joined += piece;
+            largest = std::max(largest, piece.size());
+        };
+        ASSERT_TRUE(write_brachy(text, "doc.ild", collect));
+        EXPECT_TRUE(joined == by_symbol);
+        EXPECT_TRUE(!pieces || largest < 600'000u) << largest;
+        joined.clear();
+        largest = 0;
+        ASSERT_TRUE(write_plero(text, "doc.ild", std::nullopt, collect));
+        EXPECT_TRUE(joined == *by_name);
+        EXPECT_TRUE(!pieces || largest < 600'000u) << largest;
+        const auto for_outline = parse_document_for_outline(text, "doc.ild");
+        ASSERT_TRUE(for_outline);
+        const auto outline = outline_document(text, "doc.ild");
+        ASSERT_TRUE(outline);
+        EXPECT_EQ(*outline, build_outline(for_outline->document, for_outline->outline_records, text, for_outline->dialektos));
     }
 }
 

@@ -3,6 +3,7 @@
 // same way both times; bodies nested to the bound and past it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,23 @@ TEST(RstImport, StreamsWhatTheWholeTreeWritesOrFailsAlike) {
             << c.source;
         const Result<Document> imported = import_rst(c.source);
         EXPECT_EQ(imported ? "" : error_message(imported.error()), c.error) << c.source;
+    }
+}
+
+// Footnote references whose labels run on to a "]_" at the very end fail
+// with the first label's error, in linear time: once a label is invalid no
+// later one is read, and its error copied, again.
+TEST(RstImport, UnclosedFootnoteReferencesFailInLinearTime) {
+    for (const std::string_view piece : {"[#", "[#a b"}) {
+        const std::string source = repeated(piece, 200'000) + "]_";
+        const auto start = std::chrono::steady_clock::now();
+        const Result<Document> imported = import_rst(source);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed.count(), 1.0) << piece;
+        ASSERT_FALSE(imported.ok()) << piece;
+        EXPECT_TRUE(error_message(imported.error()) ==
+                    "rst import: invalid identifier `" + source.substr(2, source.size() - 4) + "`")
+            << piece;
     }
 }
 

@@ -40,15 +40,15 @@ void append_collapsed(std::string& out, std::string_view text) {
 
 }  // namespace
 
-const std::vector<Inline>* inline_content(const Inline& item) {
+const std::vector<Inline>* enclosed_items(const Inline& item) {
     if (const auto* simmere = std::get_if<Inline::EndoSimmere>(&item.node)) return &simmere->children;
     if (const auto* diaphane = std::get_if<Inline::Diaphane>(&item.node)) return &diaphane->children;
     if (const auto* axioma = std::get_if<Inline::EndoAxioma>(&item.node)) return &axioma->children;
     return nullptr;
 }
 
-std::vector<Inline>* inline_content(Inline& item) {
-    return const_cast<std::vector<Inline>*>(inline_content(std::as_const(item)));
+std::vector<Inline>* enclosed_items(Inline& item) {
+    return const_cast<std::vector<Inline>*>(enclosed_items(std::as_const(item)));
 }
 
 // Walks the lists with an explicit stack of the lists to go back to, so that

@@ -240,8 +240,8 @@ struct Document {
 
 // The items an endo-simmere, a diaphane or an endo-axioma encloses; null
 // for an item of any other kind.
-const std::vector<Inline>* inline_content(const Inline& item);
-std::vector<Inline>* inline_content(Inline& item);
+const std::vector<Inline>* enclosed_items(const Inline& item);
+std::vector<Inline>* enclosed_items(Inline& item);
 
 // The plain text of an inline list: the text of Text and Enlexis items and of
 // the children of EndoSimmere and Diaphane items, white space runs collapsed

@@ -53,6 +53,7 @@ public:
     void forget_written(std::size_t size) {
         escaped_at_ = nowhere;
         line_.line_start = line_.line_start >= size ? line_.line_start - size : 0;
+        if (phrase_) phrase_->start = phrase_->start >= size ? phrase_->start - size : 0;
     }
     // A paragraph of the body or top level that a caller writes itself, at
     // the end of the text written: begin_written_paragraph() writes what
@@ -94,6 +95,18 @@ public:
     // writes the opener, each its lines; the block's next() then brings the
     // closing line.
     void verse_part(const Block& part, bool continues);
+
+    // A lemma in parts: `head` is the Para or Stichoi as it opens, without
+    // its lemma. The opener is written up to the lemma, whose items the
+    // parts then bring as a paragraph's, and the block's open() (a Para),
+    // verse_part(), hypograph_start() or next() (a Stichoi) the rest.
+    void lemma_start(const Block& head);
+    // A hypograph in parts: `tail` is the Para whose body is written, or
+    // the Stichoi with its strophes not written yet, with its suffix. The
+    // closing line is written up to the hypograph, whose items the parts
+    // then bring, and the block's close() (a Para) or next() (a Stichoi,
+    // with no strophes left) the rest.
+    void hypograph_start(const Block& tail);
 
 private:
     struct Known;
@@ -169,6 +182,8 @@ private:
     // Writes the opener line of a para-simmere and returns its spelling.
     const ParaSpelling& opener(const std::string& symbol, bool mirrored, const Taxis& taxis,
                                const std::vector<Inline>& lemma);
+    // The opener up to its lemma: the sigil, the token and the taxis.
+    const ParaSpelling& opener_token(const std::string& symbol, bool mirrored, const Taxis& taxis);
 
     // The hypograph is written as text that follows no markup: the space in
     // front of it already ends the suffix.
@@ -225,6 +240,12 @@ private:
     void finish_paragraph(const Block& block);
     // The rest of a line block begun by verse_part.
     void finish_verse(const Block& block);
+    // A line block's opener, unless written already, and the state of its
+    // body in parts.
+    void begin_verse(const Block::Stichoi& x);
+    // Writes the rest of a lemma or hypograph begun in parts and its line
+    // feed, and gives how the block's body ends (for a lemma).
+    BodyEnd finish_phrase(const std::vector<Inline>& rest);
 
     void trim_end(std::size_t start);
 
@@ -388,9 +409,21 @@ private:
         bool written = false;
     };
     std::optional<VerseInParts> verse_;
+    // While a lemma or a hypograph is written in parts: where its text
+    // begins (trimmed back to there at its end), what its last item written
+    // left, and for a lemma how the block's body ends.
+    struct PhraseInParts {
+        std::size_t start;
+        After previous;
+        BodyEnd end;
+    };
+    std::optional<PhraseInParts> phrase_;
     // Where the items of the next part go.
     std::string_view part_closer() const { return open_inlines_.empty() ? std::string_view() : open_inlines_.back().closer; }
-    After& part_previous() { return open_inlines_.empty() ? *paragraph_ : open_inlines_.back().previous; }
+    After& part_previous() {
+        if (!open_inlines_.empty()) return open_inlines_.back().previous;
+        return phrase_ ? phrase_->previous : *paragraph_;
+    }
     std::size_t escaped_at_ = nowhere;  // the character after the latest escaping backslash
     std::string opener_buffer_;         // reused by every text followed by markup
     std::map<std::string, std::optional<Dialektos>, std::less<>> embedded_;

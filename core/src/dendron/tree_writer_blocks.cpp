@@ -24,7 +24,7 @@ void TreeWriter::declaration(std::string_view dialektos, const std::optional<std
 
 void TreeWriter::next(const Block& block) {
     if (paragraph_) return finish_paragraph(block);
-    if (verse_) return finish_verse(block);
+    if (verse_ || phrase_) return finish_verse(block);
     if (open_.empty() && !top_level_previous_ && !writes_nothing(block)) out_ += '\n';
     sequence_item(block, previous(), enclosing_closer());
 }
@@ -54,17 +54,72 @@ void TreeWriter::written_close(std::string_view closing_line) {
 }
 
 void TreeWriter::open(const Block& block) {
-    separate_next(block.kind());
+    if (!phrase_) separate_next(block.kind());
     previous() = block.kind();
     const Dialektos* outer = dialektos_;
-    open_.push_back({open_body(block), std::nullopt, outer});
+    // A Para whose lemma came in parts has its opener written up to the rest of it.
+    BodyEnd end = phrase_ ? finish_phrase(std::get<Block::Para>(block.node).lemma) : open_body(block);
+    open_.push_back({std::move(end), std::nullopt, outer});
 }
 
 void TreeWriter::close(const Block& block) {
+    // A hypograph in parts has closed the body already.
+    if (phrase_) {
+        finish_phrase(std::get<Block::Para>(block.node).hypograph);
+        return;
+    }
     const OpenBody body = std::move(open_.back());
     open_.pop_back();
     dialektos_ = body.outer_dialektos;
     close_body(block, body.end);
+}
+
+void TreeWriter::lemma_start(const Block& head) {
+    separate_next(head.kind());
+    BodyEnd end{"=@@@"};
+    const auto* para = std::get_if<Block::Para>(&head.node);
+    const auto* stichoi = std::get_if<Block::Stichoi>(&head.node);
+    if (para != nullptr || stichoi->symbol) {
+        const ParaSpelling& spelling = para != nullptr ? opener_token(para->symbol, para->mirrored, para->taxis)
+                                                       : opener_token(*stichoi->symbol, stichoi->mirrored, stichoi->taxis);
+        end = {spelling.closer, spelling.hypograph_required};
+    } else {
+        out_ += "@@@=";
+    }
+    out_ += ' ';
+    begin_text_lines(Lines::Single, {});
+    phrase_.emplace(PhraseInParts{out_.size(), {}, std::move(end)});
+}
+
+void TreeWriter::hypograph_start(const Block& tail) {
+    BodyEnd end;
+    if (const auto* para = std::get_if<Block::Para>(&tail.node)) {
+        const OpenBody body = std::move(open_.back());
+        open_.pop_back();
+        dialektos_ = body.outer_dialektos;
+        out_ += body.end.closer;
+        write_suffix(para->suffix, out_);
+    } else {
+        const auto& x = std::get<Block::Stichoi>(tail.node);
+        begin_verse(x);
+        strophes(x.strophes, verse_->end.closer, verse_->written, false);
+        out_ += verse_->end.closer;
+        write_suffix(x.suffix, out_);
+    }
+    out_ += ' ';
+    begin_text_lines(Lines::Single, {});
+    phrase_.emplace(PhraseInParts{out_.size(), {}, {}});
+}
+
+TreeWriter::BodyEnd TreeWriter::finish_phrase(const std::vector<Inline>& rest) {
+    PhraseInParts& phrase = *phrase_;
+    items_after(rest, {}, phrase.previous);
+    if (closer_joins_suffix(phrase.previous, {})) out_ += '|';
+    trim_end(phrase.start);
+    out_ += '\n';
+    BodyEnd end = std::move(phrase.end);
+    phrase_.reset();
+    return end;
 }
 
 void TreeWriter::blocks(const std::vector<Block>& list, std::string_view closer) {
@@ -176,12 +231,18 @@ void TreeWriter::call_line(std::string_view open, std::string_view param, std::s
 
 const TreeWriter::ParaSpelling& TreeWriter::opener(const std::string& symbol, bool mirrored, const Taxis& taxis,
                                                    const std::vector<Inline>& lemma) {
+    const ParaSpelling& spelling = opener_token(symbol, mirrored, taxis);
+    phrase(lemma, spelling.lemma_required);
+    out_ += '\n';
+    return spelling;
+}
+
+const TreeWriter::ParaSpelling& TreeWriter::opener_token(const std::string& symbol, bool mirrored,
+                                                         const Taxis& taxis) {
     const ParaSpelling& spelling = para_spelling(symbol, mirrored, taxis.state != Taxis::State::Absent);
     out_ += '@';
     out_ += spelling.token;
     write_taxis(taxis, out_);
-    phrase(lemma, spelling.lemma_required);
-    out_ += '\n';
     return spelling;
 }
 
@@ -277,17 +338,30 @@ TreeWriter::BodyEnd TreeWriter::verse_opener(const Block::Stichoi& x) {
 
 void TreeWriter::verse_part(const Block& part, bool continues) {
     const auto& x = std::get<Block::Stichoi>(part.node);
-    if (!verse_) {
-        separate_next(BlockKind::Stichoi);
-        verse_.emplace(VerseInParts{verse_opener(x)});
-    }
+    begin_verse(x);
     strophes(x.strophes, verse_->end.closer, verse_->written, continues);
+}
+
+void TreeWriter::begin_verse(const Block::Stichoi& x) {
+    if (verse_) return;
+    if (phrase_) {
+        verse_.emplace(VerseInParts{finish_phrase(x.lemma)});
+        return;
+    }
+    separate_next(BlockKind::Stichoi);
+    verse_.emplace(VerseInParts{verse_opener(x)});
 }
 
 void TreeWriter::finish_verse(const Block& block) {
     const auto& x = std::get<Block::Stichoi>(block.node);
-    strophes(x.strophes, verse_->end.closer, verse_->written, false);
-    closing_line(verse_->end.closer, x.suffix, x.hypograph, verse_->end.hypograph_required);
+    // The hypograph in parts, if any, follows strophes written before it.
+    if (verse_ && phrase_) {
+        finish_phrase(x.hypograph);
+    } else {
+        begin_verse(x);
+        strophes(x.strophes, verse_->end.closer, verse_->written, false);
+        closing_line(verse_->end.closer, x.suffix, x.hypograph, verse_->end.hypograph_required);
+    }
     verse_.reset();
     previous() = BlockKind::Stichoi;
 }

@@ -34,7 +34,7 @@ void TreeWriter::end_paragraph() {
 void TreeWriter::paragraph_part(const std::vector<Inline>& part) { opening_part(part, 0); }
 
 void TreeWriter::opening_part(const std::vector<Inline>& part, std::size_t opens) {
-    if (!paragraph_) {
+    if (!paragraph_ && !phrase_) {
         // Its last item is markup, so the paragraph writes something.
         separate_next(BlockKind::Paragraph);
         begin_text_lines(Lines::Paragraph, enclosing_closer());
@@ -45,7 +45,7 @@ void TreeWriter::opening_part(const std::vector<Inline>& part, std::size_t opens
 
 void TreeWriter::close_item(const Inline& item) {
     OpenInline& open = open_inlines_.back();
-    items_after(*inline_content(item), open.closer, open.previous);
+    items_after(*enclosed_items(item), open.closer, open.previous);
     if (closer_joins_suffix(open.previous, open.closer)) out_ += '|';
     write_ending(item, open.closer);
     open_inlines_.pop_back();
@@ -57,7 +57,7 @@ void TreeWriter::open_item(const Inline& item, std::size_t opens) {
     EndoSpelling uncommon;
     const std::string_view closer = write_opener(item, uncommon);
     OpenInline& open = open_inlines_.emplace_back(OpenInline{std::string(closer), {}});
-    items_after(*inline_content(item), open.closer, open.previous, opens);
+    items_after(*enclosed_items(item), open.closer, open.previous, opens);
 }
 
 void TreeWriter::finish_paragraph(const Block& block) {

@@ -125,6 +125,10 @@ void DocumentWriter::verse_part(const Block& part, bool continues) {
     state_->hand_over(piece_size);
 }
 
+void DocumentWriter::lemma_start(const Block& head) { state_->writer.lemma_start(head); }
+
+void DocumentWriter::hypograph_start(const Block& tail) { state_->writer.hypograph_start(tail); }
+
 bool DocumentWriter::simple_paragraph(const FlatInlines& inlines, SimNames* names) {
     return state_->simple_paragraph(inlines, names);
 }

@@ -70,12 +70,22 @@ public:
     void opening_part(const std::vector<Inline>& part, std::size_t opens);
     void close_item(const Inline& item);
     // The lines of a line block (a Stichoi) in as many parts as the caller
-    // likes, each a Stichoi as it opened (symbol, taxis, lemma) holding the
-    // next lines only, its first strophe going on from the last one of the
+    // likes, each a Stichoi as it opened (symbol, taxis, and in the first
+    // part the lemma) holding the next lines only, its first strophe going on from the last one of the
     // part before when `continues`; the block's block() brings the
     // hypograph and the suffix, and any strophes left, which go on from
     // none.
     void verse_part(const Block& part, bool continues);
+    // A lemma or a hypograph in parts: the opener of `head` (a Para or a
+    // Stichoi as it opens, without its lemma) up to its lemma, or the
+    // closing line of `tail` (a Para whose body is written, or a Stichoi
+    // with the strophes not written yet, with its suffix) up to its
+    // hypograph. Its items then come as a paragraph's do, through
+    // paragraph_part(), opening_part() and close_item(), and the rest with
+    // the block's open() (a Para's lemma), close() (a Para's hypograph) or
+    // block() (a Stichoi, which then holds no strophes written before).
+    void lemma_start(const Block& head);
+    void hypograph_start(const Block& tail);
     // Writes a Paragraph of these items as block() would, when they are of
     // the kinds the paragraph line writer writes and sims are spelled
     // against the document's dialektos (outside any Englossis); false when

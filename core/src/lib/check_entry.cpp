@@ -1,5 +1,6 @@
 #include "lib/check_entry.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -63,19 +64,37 @@ public:
     }
     // A part of a paragraph is named as a block is.
     bool takes_paragraph_parts() const override { return true; }
+    // The content of an endo-axioma keeps its symbols, also where it comes
+    // in parts.
     void paragraph_part(Block& part) override { opening_part(part, 0); }
     bool takes_item_parts() const override { return true; }
     void opening_part(Block& part, std::size_t opens) override {
-        if (failure_ || !take(localizer_.block(part))) return;
+        if (failure_ || (!in_axioma() && !take(localizer_.block(part)))) return;
+        const std::vector<Inline>* items = &std::get<Block::Paragraph>(part.node).inlines;
+        for (std::size_t k = 0; k < opens; ++k) {
+            open_axiomata_.push_back(items->back().kind() == InlineKind::EndoAxioma);
+            items = enclosed_items(items->back());
+        }
         writer_.opening_part(std::get<Block::Paragraph>(part.node).inlines, opens);
     }
     void item_end(Block& part) override {
-        if (failure_ || !take(localizer_.block(part))) return;
+        open_axiomata_.pop_back();
+        if (failure_ || (!in_axioma() && !take(localizer_.block(part)))) return;
         writer_.close_item(std::get<Block::Paragraph>(part.node).inlines.front());
     }
     bool takes_verse_parts() const override { return true; }
     void verse_part(Block& part, bool continues) override {
         if (!failure_ && take(localizer_.block(part))) writer_.verse_part(part, continues);
+    }
+    bool takes_phrase_parts() const override { return true; }
+    void lemma_start(Block& head) override {
+        if (!failure_ && take(localizer_.block(head))) writer_.lemma_start(head);
+    }
+    // A Para's tail is its container, named at its open already; a
+    // Stichoi's holds what no part has brought.
+    void hypograph_start(Block& tail) override {
+        if (failure_) return;
+        if (std::holds_alternative<Block::Para>(tail.node) || take(localizer_.block(tail))) writer_.hypograph_start(tail);
     }
     void close(Block& container) override {
         if (!failure_ && take(localizer_.close(container))) writer_.close(container);
@@ -96,10 +115,17 @@ private:
         return !failure_;
     }
 
+    bool in_axioma() const {
+        return std::find(open_axiomata_.begin(), open_axiomata_.end(), true) != open_axiomata_.end();
+    }
+
     DocumentWriter& writer_;
     StreamedLocalizer& localizer_;
     InlineScratch& scratch_;
     std::optional<Error> failure_;
+    // The items opened by parts and not ended yet, outermost first: whether
+    // each is an endo-axioma.
+    std::vector<bool> open_axiomata_;
 };
 
 // Hands each piece on as soon as it is read, to a target that takes the
@@ -127,6 +153,9 @@ public:
     void item_end(Block& part) override { target_.close_item(std::get<Block::Paragraph>(part.node).inlines.front()); }
     bool takes_verse_parts() const override { return true; }
     void verse_part(Block& part, bool continues) override { target_.verse_part(part, continues); }
+    bool takes_phrase_parts() const override { return true; }
+    void lemma_start(Block& head) override { target_.lemma_start(head); }
+    void hypograph_start(Block& tail) override { target_.hypograph_start(tail); }
     bool takes_flat_paragraphs() const override { return true; }
     bool flat_paragraph(FlatInlines& inlines) override { return target_.simple_paragraph(inlines); }
 

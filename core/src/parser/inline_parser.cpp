@@ -200,8 +200,8 @@ private:
         heads.reserve(lists.size() - 1);
         for (std::size_t k = 0; k + 1 < lists.size(); ++k) {
             Inline& head = heads.emplace_back(lists[k]->item_->head());
-            inline_content(head)->swap(lists[k]->gathered());
-            if (k > 0) inline_content(head)->push_back(std::move(heads[k - 1]));
+            enclosed_items(head)->swap(lists[k]->gathered());
+            if (k > 0) enclosed_items(head)->push_back(std::move(heads[k - 1]));
         }
         Block part(Block::Paragraph{});
         std::vector<Inline>& handed = std::get<Block::Paragraph>(part.node).inlines;
@@ -213,10 +213,10 @@ private:
         handed.swap(lists.back()->level_->items);
         for (std::size_t k = heads.size(); k-- > 0;) {
             if (k > 0) {
-                heads[k - 1] = std::move(inline_content(heads[k])->back());
-                inline_content(heads[k])->pop_back();
+                heads[k - 1] = std::move(enclosed_items(heads[k])->back());
+                enclosed_items(heads[k])->pop_back();
             }
-            inline_content(heads[k])->swap(lists[k]->level_->items);
+            enclosed_items(heads[k])->swap(lists[k]->level_->items);
             lists[k]->item_->handed = true;
         }
         for (ItemList* list : lists) list->recycle();

@@ -72,15 +72,30 @@ public:
     // is read, so that the parse holds a bounded number of its lines.
     virtual bool takes_verse_parts() const { return false; }
     // The line block being read with its next lines: `part` is the Stichoi
-    // as it opened (its symbol, taxis and lemma) holding only them, its
-    // first strophe going on from the last strophe of the part before when
-    // `continues`. Once a block has come in parts, its `block` holds no
-    // strophes: it brings the hypograph and the suffix, and ends it. The
-    // sink may change the part but leaves it a Stichoi.
+    // as it opened (its symbol and taxis, and in the first part its lemma)
+    // holding only them, its first strophe going on from the last strophe
+    // of the part before when `continues`. Once a block has come in parts,
+    // its `block` holds no strophes (nor its lemma, but in a parse that
+    // collects records): it brings the hypograph and the suffix, and ends
+    // it. The sink may change the part but leaves it a Stichoi.
     virtual void verse_part(Block& part, bool continues) {
         (void)part;
         (void)continues;
     }
+
+    // Whether the sink takes a long lemma or hypograph in parts, as it
+    // takes a paragraph's. Before its first part comes `lemma_start`, with
+    // the Para or Stichoi as it opens (without its lemma, which then comes
+    // in parts, the last ones with the Para's `open` or the Stichoi's first
+    // `verse_part` or `block`), or `hypograph_start`, with the Para (its
+    // body read and handed on) or the Stichoi (with the strophes not yet
+    // handed on, which the block's `block` then leaves out) whose closing
+    // line it ends, its suffix set (the rest of the hypograph comes with the
+    // Para's `close` or the Stichoi's `block`). The sink may change the
+    // block but leaves it of its kind.
+    virtual bool takes_phrase_parts() const { return false; }
+    virtual void lemma_start(Block& head) { (void)head; }
+    virtual void hypograph_start(Block& tail) { (void)tail; }
 
     // Whether the sink may write a paragraph from its flat list of items
     // (see flat_paragraph), so that the parse builds no tree for it.

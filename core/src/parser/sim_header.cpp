@@ -25,12 +25,69 @@ Error sim_message(const ParserState& state, const std::string& sim_name, const c
                    index);
 }
 
+// Whether the parse's sink takes long lemmas and hypographs in parts.
+bool streams_phrases(const ParserState& state) {
+    return state.sink != nullptr && state.sink->takes_phrase_parts();
+}
+
+// Where the parts of a lemma or a hypograph go: to the parse's sink, told
+// first of the block they begin in (see BlockSink::takes_phrase_parts).
+class PhraseParts final : public BlockSink {
+public:
+    PhraseParts(BlockSink& sink, Block& start, bool lemma) : sink_(sink), start_(start), lemma_(lemma) {}
+
+    // Whether a part has gone to the sink.
+    bool started() const { return started_; }
+
+    void open(Block&) override {}
+    void block(Block&&) override {}
+    void close(Block&) override {}
+    bool takes_paragraph_parts() const override { return true; }
+    bool takes_item_parts() const override { return sink_.takes_item_parts(); }
+    void paragraph_part(Block& part) override {
+        start();
+        sink_.paragraph_part(part);
+    }
+    void opening_part(Block& part, std::size_t opens) override {
+        start();
+        sink_.opening_part(part, opens);
+    }
+    void item_end(Block& part) override { sink_.item_end(part); }
+
+private:
+    void start() {
+        if (started_) return;
+        started_ = true;
+        if (lemma_) {
+            sink_.lemma_start(start_);
+        } else {
+            sink_.hypograph_start(start_);
+        }
+    }
+
+    BlockSink& sink_;
+    Block& start_;
+    bool lemma_;
+    bool started_ = false;
+};
+
 // Inline content of a lemma (`whole`) or hypograph; nothing written is no
-// content.
+// content. With `parts`, the items go there in parts as they are read, and
+// only the last ones are returned.
 Result<std::vector<Inline>> inline_content(const ParserState& state, const Dialektos& dialektos,
-                                           std::string_view text, std::uint64_t index, bool whole) {
+                                           std::string_view text, std::uint64_t index, bool whole,
+                                           PhraseParts* parts = nullptr) {
     if (text.empty()) return std::vector<Inline>{};
-    return parse_inline_text(state, dialektos, text, index, whole);
+    return parse_inline_text(state, dialektos, text, index, whole, parts);
+}
+
+// The lemma of the block that `head` opens (the block without its lemma,
+// when the sink takes it in parts, else null).
+Result<std::vector<Inline>> lemma_content(const ParserState& state, const Dialektos& dialektos,
+                                          std::string_view text, std::uint64_t index, Block* head) {
+    if (head == nullptr) return inline_content(state, dialektos, text, index, true);
+    PhraseParts parts(*state.sink, *head, true);
+    return inline_content(state, dialektos, text, index, true, &parts);
 }
 
 // The text between "(" and ")" after a sim token: "" is an empty taxis,
@@ -71,9 +128,10 @@ Result<Taxis> read_written_taxis(const ParserState& state, const SimDef& sim,
     return taxis;
 }
 
+// `head` as for lemma_content.
 Result<std::vector<Inline>> read_lemma(const ParserState& state, const Dialektos& dialektos,
                                        const SimDef& sim, const ParaSimmere& form,
-                                       std::string_view text) {
+                                       std::string_view text, Block* head) {
     const std::string_view lemma = unicode::trim(text);
     if (lemma.empty() && form.lemma == Occurrence::Required) {
         return sim_message(state, sim.name, "requires a lemma", state.pos);
@@ -81,7 +139,7 @@ Result<std::vector<Inline>> read_lemma(const ParserState& state, const Dialektos
     if (!lemma.empty() && form.lemma == Occurrence::Absent) {
         return sim_message(state, sim.name, "does not support a lemma", state.pos);
     }
-    return inline_content(state, dialektos, lemma, state.pos, true);
+    return lemma_content(state, dialektos, lemma, state.pos, head);
 }
 
 // How many verse lines a line block gathers before handing them on, to a
@@ -102,12 +160,18 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
     bool in_strophe = false;  // no blank line since the last verse line
     bool continues = false;   // the part's first strophe goes on from the last part's
     bool handed = false;
+    std::vector<Inline> kept_lemma;
     std::size_t lines = 0;
     const auto hand_on = [&] {
+        // The lemma goes with the first part only: the sink may have changed
+        // it, which a later part must not bring again. A parse collecting
+        // records reads it once the block is read.
+        if (!handed && state.collect_records) kept_lemma = block.lemma;
         Block part(std::move(block));
         parts->verse_part(part, continues);
         block = std::move(std::get<Block::Stichoi>(part.node));
         strophes.clear();
+        block.lemma.clear();
         handed = true;
         lines = 0;
     };
@@ -116,6 +180,7 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
         const std::string_view start_trimmed = unicode::trim_start(line);
         if (begins_with_closer(start_trimmed, closer)) {
             if (handed && !strophes.empty()) hand_on();
+            if (handed && state.collect_records) block.lemma = std::move(kept_lemma);
             return true;
         }
         if (start_trimmed.empty()) {
@@ -133,11 +198,19 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
     return false;
 }
 
+// The suffix a Para or a Stichoi ends with.
+Suffix& suffix_of(Block& block) {
+    if (auto* para = std::get_if<Block::Para>(&block.node)) return para->suffix;
+    return std::get<Block::Stichoi>(block.node).suffix;
+}
+
 // The closing line at `state.pos`: the suffix after the closer, then the
-// rest as hypograph, checked against `occurrence`.
+// rest as hypograph, checked against `occurrence`. With `tail`, the block
+// the line closes (see BlockSink::hypograph_start), the hypograph goes to
+// the sink in parts, `tail` given its suffix.
 Result<SuffixAndHypograph> read_closing_line(ParserState& state, const Dialektos& dialektos,
                                              std::size_t closer_length, Occurrence occurrence,
-                                             const std::string& sim_name) {
+                                             const std::string& sim_name, Block* tail) {
     const std::uint64_t line = state.pos;
     const std::string_view after_closer =
         unicode::trim_start(state.lines[line]).substr(closer_length);
@@ -150,10 +223,35 @@ Result<SuffixAndHypograph> read_closing_line(ParserState& state, const Dialektos
     if (!rest.empty() && occurrence == Occurrence::Absent) {
         return sim_message(state, sim_name, "does not support a hypograph", line);
     }
-    auto hypograph = inline_content(state, dialektos, rest, line, false);
+    std::optional<PhraseParts> parts;
+    if (tail != nullptr) {
+        suffix_of(*tail) = suffix->suffix;
+        parts.emplace(*state.sink, *tail, false);
+    }
+    auto hypograph = inline_content(state, dialektos, rest, line, false, parts ? &*parts : nullptr);
     if (!hypograph) return std::move(hypograph).error();
     state.pos = line + 1;
-    return SuffixAndHypograph{std::move(suffix->suffix), std::move(hypograph).value()};
+    return SuffixAndHypograph{std::move(suffix->suffix), std::move(hypograph).value(), parts && parts->started()};
+}
+
+// Reads the closing line of a line block with `read` into the block. A
+// sink that takes the hypograph in parts gets the block as it stands
+// first, and the block then leaves out what it was given (the lemma and
+// the strophes, which it may have changed).
+template <class Read>
+Status close_verse(ParserState& state, Block::Stichoi& block, Read read) {
+    std::optional<Block> tail;
+    if (streams_phrases(state)) tail.emplace(std::move(block));
+    Result<SuffixAndHypograph> closing = read(tail ? &*tail : nullptr);
+    if (tail) block = std::move(std::get<Block::Stichoi>(tail->node));
+    if (!closing) return std::move(closing).error();
+    if (closing->in_parts) {
+        block.lemma.clear();
+        block.strophes.clear();
+    }
+    block.hypograph = std::move(closing->hypograph);
+    block.suffix = std::move(closing->suffix);
+    return {};
 }
 
 }  // namespace
@@ -168,7 +266,13 @@ Result<LineOutcome> parse_sim_header(ParserState& state, const Dialektos& dialek
     std::string_view rest = after_token;
     auto taxis = read_written_taxis(state, sim, *form, rest);
     if (!taxis) return std::move(taxis).error();
-    auto lemma = read_lemma(state, dialektos, sim, *form, rest);
+    const bool grammata = form->body == SimBody::Grammata;
+    std::optional<Block> head;
+    if (streams_phrases(state)) {
+        head.emplace(grammata ? Block(Block::Para{sim.mirrored, sim.symbol, {}, {}, {}, {}, *taxis})
+                              : Block(Block::Stichoi{sim.mirrored, sim.symbol, {}, {}, {}, {}, *taxis}));
+    }
+    auto lemma = read_lemma(state, dialektos, sim, *form, rest, head ? &*head : nullptr);
     if (!lemma) return std::move(lemma).error();
 
     ++state.pos;
@@ -176,12 +280,14 @@ Result<LineOutcome> parse_sim_header(ParserState& state, const Dialektos& dialek
     std::string storage;
     const std::string_view closer = body_closer(state.symbols_for(dialektos), sim, name, state.sigil(), storage);
 
-    if (form->body == SimBody::Grammata) {
+    if (grammata) {
         // Made where it is passed: a Para moved is one more to unmake.
         return read_block_with_body(state, dialektos, opener,
                                     Block::Para{sim.mirrored, sim.symbol, std::move(lemma).value(), {}, {}, {}, *taxis},
                                     closer, [&](Block::Para& para) -> Status {
-            auto closing = check_hypograph(state, dialektos, sim, closer.size(), form->hypograph);
+            std::optional<Block> tail;
+            if (head) tail.emplace(Block::Para{para.mirrored, para.symbol, {}, {}, {}, {}, para.taxis});
+            auto closing = check_hypograph(state, dialektos, sim, closer.size(), form->hypograph, tail ? &*tail : nullptr);
             if (!closing) return std::move(closing).error();
             para.hypograph = std::move(closing->hypograph);
             para.suffix = std::move(closing->suffix);
@@ -194,23 +300,25 @@ Result<LineOutcome> parse_sim_header(ParserState& state, const Dialektos& dialek
     if (!*closed) {
         return at_line(state, Error(ErrorKind::UnmatchedSim, state.sigil() + sim.symbol), opener);
     }
-    auto closing = check_hypograph(state, dialektos, sim, closer.size(), form->hypograph);
+    auto closing = close_verse(state, block, [&](Block* tail) {
+        return check_hypograph(state, dialektos, sim, closer.size(), form->hypograph, tail);
+    });
     if (!closing) return std::move(closing).error();
-    block.hypograph = std::move(closing->hypograph);
-    block.suffix = std::move(closing->suffix);
     return LineOutcome{Block(std::move(block))};
 }
 
 Result<SuffixAndHypograph> check_hypograph(ParserState& state, const Dialektos& dialektos,
                                            const SimDef& sim, std::size_t closer_length,
-                                           Occurrence hypograph) {
-    return read_closing_line(state, dialektos, closer_length, hypograph, sim.name);
+                                           Occurrence hypograph, Block* tail) {
+    return read_closing_line(state, dialektos, closer_length, hypograph, sim.name, tail);
 }
 
 Result<Block> parse_line_block(ParserState& state, const Dialektos& dialektos,
                                std::string_view after_opener) {
     const std::uint64_t opener = state.pos;
-    auto lemma = inline_content(state, dialektos, unicode::trim(after_opener), opener, true);
+    std::optional<Block> head;
+    if (streams_phrases(state)) head.emplace(Block::Stichoi{true, std::nullopt, {}, {}, {}, {}, Taxis::absent()});
+    auto lemma = lemma_content(state, dialektos, unicode::trim(after_opener), opener, head ? &*head : nullptr);
     if (!lemma) return std::move(lemma).error();
     ++state.pos;
     const std::string closer = trigraph_closer(state, '=');
@@ -221,10 +329,10 @@ Result<Block> parse_line_block(ParserState& state, const Dialektos& dialektos,
         return at_line(state, Error(ErrorKind::UnmatchedSim, sigils(state, 3) + "="), opener);
     }
     // The anonymous block has no sim whose settings could refuse a hypograph.
-    auto closing = read_closing_line(state, dialektos, closer.size(), Occurrence::Optional, "");
+    auto closing = close_verse(state, block, [&](Block* tail) {
+        return read_closing_line(state, dialektos, closer.size(), Occurrence::Optional, "", tail);
+    });
     if (!closing) return std::move(closing).error();
-    block.hypograph = std::move(closing->hypograph);
-    block.suffix = std::move(closing->suffix);
     return Block(std::move(block));
 }
 

@@ -19,7 +19,8 @@ namespace ilvex {
 
 struct SuffixAndHypograph {
     Suffix suffix;
-    std::vector<Inline> hypograph;
+    std::vector<Inline> hypograph;  // what the sink has not taken in parts
+    bool in_parts = false;          // the sink took its first items in parts
 };
 
 // Reads a para-simmere of `sim` (whose form must be ParaSimmere) from its
@@ -33,10 +34,12 @@ Result<LineOutcome> parse_sim_header(ParserState& state, const Dialektos& dialek
 
 // Reads the closing line at `state.pos` after its closer of `closer_length`
 // bytes: the suffix, then the hypograph as `hypograph` allows it. Leaves
-// `pos` past the line.
+// `pos` past the line. With `tail`, the block the line closes as the sink
+// is to get it (see BlockSink::hypograph_start), a long hypograph goes to
+// the sink in parts.
 Result<SuffixAndHypograph> check_hypograph(ParserState& state, const Dialektos& dialektos,
                                            const SimDef& sim, std::size_t closer_length,
-                                           Occurrence hypograph);
+                                           Occurrence hypograph, Block* tail = nullptr);
 
 // Reads an anonymous line block from its opener line at `state.pos`;
 // `after_opener` is the text after the opener.
