@@ -54,32 +54,34 @@ bool is_separator(const Inline& item) {
     return anchor != nullptr && anchor->onym.empty();
 }
 
+// Written through a pointer into a buffer of the text's size, which the
+// result never outgrows: the words between spaces are short, and an append
+// per word would cost more than the copy.
 std::string collapse_whitespace(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* to = out.data();
     bool in_run = false;
     std::size_t i = 0;
     while (i < text.size()) {
-        // Runs of ASCII that is not white space are copied whole, undecoded.
-        const std::size_t start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ' &&
-               static_cast<unsigned char>(text[i]) < 0x80) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b > ' ' && b < 0x80) {
+            *to++ = static_cast<char>(b);
             ++i;
-        }
-        if (i > start) {
-            out.append(text.substr(start, i - start));
             in_run = false;
             continue;
         }
+        const std::size_t start = i;
         const char32_t c = unicode::next_char(text, i);
         if (unicode::is_whitespace(c)) {
-            if (!in_run) out.push_back(' ');
+            if (!in_run) *to++ = ' ';
             in_run = true;
         } else {
-            out.append(text.substr(start, i - start));
+            to = std::copy(text.begin() + static_cast<std::ptrdiff_t>(start),
+                           text.begin() + static_cast<std::ptrdiff_t>(i), to);
             in_run = false;
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

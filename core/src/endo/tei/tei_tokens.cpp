@@ -29,6 +29,11 @@ Result<std::size_t> after_element(TeiTokens& tokens, std::size_t open) {
     return tokens.skip(open + 1, tag.name);
 }
 
-std::string tei_text(std::string_view raw) { return collapse_whitespace(decode_xml_entities(raw)); }
+// Most texts hold no reference: they are collapsed as they stand, not
+// copied by the decoder first.
+std::string tei_text(std::string_view raw) {
+    if (raw.find('&') == std::string_view::npos) return collapse_whitespace(raw);
+    return collapse_whitespace(decode_xml_entities(raw));
+}
 
 }  // namespace ilvex

@@ -36,6 +36,10 @@ public:
         return back();
     }
 
+    // Takes back the slot pushed last; it keeps its value until pushed
+    // again.
+    void pop_back() { --size_; }
+
     // Lets go of the first `count` elements; they stay in their slots until
     // overwritten.
     void drop_front(std::size_t count) {

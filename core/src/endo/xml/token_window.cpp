@@ -37,14 +37,16 @@ std::string last_characters(std::string_view text) {
 
 bool TokenWindow::read() {
     if (ended_) return false;
-    Result<std::optional<XmlToken>> next = reader_.next();
-    if (!next || !next->has_value()) {
+    // The token is read into its slot, where a slot used before keeps the
+    // buffers of the token it held.
+    Slot& slot = slots_.push_back();
+    Result<bool> next = reader_.next_into(slot.token);
+    if (!next || !*next) {
         if (!next) error_ = std::move(next).error();
+        slots_.pop_back();
         ended_ = true;
         return false;
     }
-    Slot& slot = slots_.push_back();
-    slot.token = std::move(**next);
     slot.close = close_unknown;
     slot.opens_before = opened_;
     if (auto* open = std::get_if<XmlOpen>(&slot.token)) {

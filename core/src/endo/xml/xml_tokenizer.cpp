@@ -44,62 +44,71 @@ std::string escape_markup(std::string_view content) {
     return out;
 }
 
-using NextToken = Result<std::optional<XmlToken>>;
+// Whether a token was read (into the token given), or the error.
+using Step = Result<bool>;
 
-// Reads from the start of `rest` to the end of the next token and moves
-// `rest` past it; comments and declarations on the way are dropped. Nothing
-// at the end of the text.
+// Makes `token` hold a T and gives it: the one it holds already, whose
+// strings keep their buffers for the new value, or a new one.
+template <class T>
+T& become(XmlToken& token) {
+    if (T* held = std::get_if<T>(&token)) return *held;
+    return token.emplace<T>();
+}
+
+// Reads from the start of `rest` to the end of the next token, writes it
+// into the token given and moves `rest` past it; comments and declarations
+// on the way are dropped. False at the end of the text.
 class Tokenizer {
 public:
     Tokenizer(std::string_view& rest, const Mode& mode) : rest_(rest), mode_(mode) {}
 
-    NextToken next() {
+    Step next(XmlToken& into) {
         while (!rest_.empty()) {
             const std::size_t lt = rest_.find('<');
             if (lt == std::string_view::npos) {
-                XmlText text{std::string(rest_)};
+                become<XmlText>(into).text.assign(rest_);
                 rest_ = {};
-                return std::optional<XmlToken>(std::move(text));
+                return true;
             }
             if (lt > 0) {
-                XmlText text{std::string(rest_.substr(0, lt))};
+                become<XmlText>(into).text.assign(rest_.substr(0, lt));
                 rest_.remove_prefix(lt);
-                return std::optional<XmlToken>(std::move(text));
+                return true;
             }
-            NextToken token = markup();
+            Step token = markup(into);
             if (!token || *token) return token;
         }
-        return std::optional<XmlToken>();
+        return false;
     }
 
 private:
     // Consumes the construct that begins with the "<" at the start of rest_.
-    NextToken markup() {
+    Step markup(XmlToken& into) {
         if (rest_.starts_with("<!--")) return skip_comment();
-        if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata();
+        if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata(into);
         if (rest_.starts_with("<!")) return skip_declaration(mode_.markup_declarations);
         if (mode_.processing_instructions && rest_.starts_with("<?")) {
             return skip_declaration(false);
         }
-        return read_tag();
+        return read_tag(into);
     }
 
     // Searching from the "<" itself makes "<!-->" a complete comment.
-    NextToken skip_comment() {
+    Step skip_comment() {
         const std::size_t end = rest_.find("-->");
         if (end == std::string_view::npos) return mode_.error("unterminated comment");
         rest_.remove_prefix(end + 3);
-        return std::optional<XmlToken>();
+        return false;
     }
 
-    NextToken read_cdata() {
+    Step read_cdata(XmlToken& into) {
         const std::size_t end = rest_.find(cdata_close, cdata_open.size());
         if (end == std::string_view::npos) return mode_.error("unterminated declaration");
         const std::string_view content = rest_.substr(cdata_open.size(), end - cdata_open.size());
-        std::optional<XmlToken> token;
-        if (!content.empty()) token = XmlText{escape_markup(content)};
         rest_.remove_prefix(end + cdata_close.size());
-        return token;
+        if (content.empty()) return false;
+        become<XmlText>(into).text = escape_markup(content);
+        return true;
     }
 
     // A declaration ends at its first ">", unless `subset` allows a "["
@@ -107,7 +116,7 @@ private:
     // "]>". A processing instruction has no subset: a "[" in it must not
     // swallow the document up to some later "]>". The "[" is looked for only
     // before the ">", so that each declaration costs only its own length.
-    NextToken skip_declaration(bool subset) {
+    Step skip_declaration(bool subset) {
         const std::size_t gt = rest_.find('>');
         if (gt == std::string_view::npos) return mode_.error("unterminated declaration");
         std::size_t end = gt + 1;
@@ -120,32 +129,39 @@ private:
             }
         }
         rest_.remove_prefix(end);
-        return std::optional<XmlToken>();
+        return false;
     }
 
-    NextToken read_tag() {
+    Step read_tag(XmlToken& into) {
         const std::size_t gt = rest_.find('>');
         if (gt == std::string_view::npos) return mode_.error("unterminated tag");
         const std::string_view inner = rest_.substr(1, gt - 1);
-        NextToken token = inner.starts_with('/') ? read_close(inner.substr(1)) : read_open(inner);
+        Step token = inner.starts_with('/') ? read_close(inner.substr(1), into) : read_open(inner, into);
         if (token) rest_.remove_prefix(gt + 1);
         return token;
     }
 
-    NextToken read_close(std::string_view name) {
-        return std::optional<XmlToken>(XmlClose{element_name(unicode::trim(name))});
+    Step read_close(std::string_view name, XmlToken& into) {
+        set_element_name(become<XmlClose>(into).name, unicode::trim(name));
+        return true;
     }
 
-    NextToken read_open(std::string_view inner) {
+    Step read_open(std::string_view inner, XmlToken& into) {
         const bool self_closing = inner.ends_with('/');
         if (self_closing) inner.remove_suffix(1);
         inner = unicode::trim(inner);
         if (inner.empty()) return mode_.error("empty tag");
         // The name ends at the first white-space character; the attributes
-        // follow that one character.
+        // follow that one character. A name is mostly ASCII, passed over a
+        // byte at a time.
         std::size_t name_end = 0;
         std::size_t attrs_start = inner.size();
         while (name_end < inner.size()) {
+            const unsigned char b = static_cast<unsigned char>(inner[name_end]);
+            if (b > ' ' && b < 0x80) {
+                ++name_end;
+                continue;
+            }
             std::size_t next = name_end;
             if (unicode::is_whitespace(unicode::next_char(inner, next))) {
                 attrs_start = next;
@@ -153,14 +169,26 @@ private:
             }
             name_end = next;
         }
-        auto attrs = parse_tag_attributes(inner.substr(attrs_start), mode_.decode_attribute);
-        if (!attrs) return std::move(attrs).error();
-        return std::optional<XmlToken>(
-            XmlOpen{element_name(inner.substr(0, name_end)), std::move(attrs).value(), self_closing});
+        const std::string_view attribute_text = inner.substr(attrs_start);
+        XmlOpen& open = become<XmlOpen>(into);
+        if (unicode::trim(attribute_text).empty()) {
+            open.attrs.clear();
+        } else {
+            auto attrs = parse_tag_attributes(attribute_text, mode_.decode_attribute);
+            if (!attrs) return std::move(attrs).error();
+            open.attrs = std::move(attrs).value();
+        }
+        set_element_name(open.name, inner.substr(0, name_end));
+        open.self_closing = self_closing;
+        return true;
     }
 
-    std::string element_name(std::string_view name) const {
-        return mode_.lowercase_names ? unicode::ascii_lowercase(name) : std::string(name);
+    void set_element_name(std::string& to, std::string_view name) const {
+        if (mode_.lowercase_names) {
+            to = unicode::ascii_lowercase(name);
+        } else {
+            to.assign(name);
+        }
     }
 
     std::string_view& rest_;
@@ -174,10 +202,11 @@ Result<std::vector<XmlToken>> tokenize(std::string_view text, const Mode& mode) 
     tokens.reserve(2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) + 1);
     Tokenizer tokenizer(text, mode);
     while (true) {
-        NextToken token = tokenizer.next();
-        if (!token) return std::move(token).error();
-        if (!*token) return tokens;
-        tokens.push_back(std::move(**token));
+        XmlToken token;
+        Step read = tokenizer.next(token);
+        if (!read) return std::move(read).error();
+        if (!*read) return tokens;
+        tokens.push_back(std::move(token));
     }
 }
 
@@ -187,8 +216,16 @@ Result<std::vector<XmlToken>> tokenize_xml(std::string_view text) { return token
 
 Result<std::vector<XmlToken>> tokenize_html(std::string_view text) { return tokenize(text, html_mode); }
 
+Result<bool> XmlTokenReader::next_into(XmlToken& token) {
+    return Tokenizer(rest_, html_ ? html_mode : xml_mode).next(token);
+}
+
 Result<std::optional<XmlToken>> XmlTokenReader::next() {
-    return Tokenizer(rest_, html_ ? html_mode : xml_mode).next();
+    XmlToken token;
+    Result<bool> read = next_into(token);
+    if (!read) return std::move(read).error();
+    if (!*read) return std::optional<XmlToken>();
+    return std::optional<XmlToken>(std::move(token));
 }
 
 }  // namespace ilvex

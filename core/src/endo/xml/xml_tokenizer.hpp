@@ -41,6 +41,11 @@ public:
     // list gives; after an error, the same error again.
     Result<std::optional<XmlToken>> next();
 
+    // next() written into `token`, true when there was one: a token that
+    // held one of the same kind keeps its buffers for the new one, so that a
+    // reader that reuses its tokens does not allocate them again.
+    Result<bool> next_into(XmlToken& token);
+
 private:
     XmlTokenReader(std::string_view text, bool html) : rest_(text), html_(html) {}
 
