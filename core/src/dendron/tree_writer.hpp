@@ -43,15 +43,17 @@ public:
 
     // How much of the text written so far nothing looks back into any
     // more: all of it between blocks; within a paragraph written in parts,
-    // what comes before the current line (read while the line may still
-    // meet the closer of the enclosing block).
-    std::size_t settled() const { return paragraph_ && !line_.at_line_start ? line_.line_start : out_.size(); }
+    // what comes before the current line while the line may still meet the
+    // closer of the enclosing block (it is read then), all of it once the
+    // line is longer than that closer.
+    std::size_t settled() const { return paragraph_ && line_may_meet_block_closer() ? line_.line_start : out_.size(); }
     // The first `size` bytes of the text written, no more than settled(),
     // have gone elsewhere: positions after them move back, and none before
     // them is remembered any longer (the latest escape only matters within
     // the text it is in, and a paragraph's part ends in markup).
     void forget_written(std::size_t size) {
         escaped_at_ = nowhere;
+        if (line_.line_start < size) line_.beyond_closer = true;  // the line is longer than the closer
         line_.line_start = line_.line_start >= size ? line_.line_start - size : 0;
         if (phrase_) phrase_->start = phrase_->start >= size ? phrase_->start - size : 0;
     }
@@ -357,6 +359,7 @@ private:
         bool first_line = true;     // a paragraph still on its first line
         bool at_line_start = true;  // nothing but white space on the current line yet
         std::size_t line_start = 0; // where the current line's first visible character is
+        bool beyond_closer = false; // the line began in text handed over, longer than the block closer
     };
 
     // The spellings worked out for one dialektos and mirroring, by symbol;

@@ -307,7 +307,9 @@ bool TreeWriter::closes_early(std::size_t start, std::string_view next, std::str
 }
 
 bool TreeWriter::line_may_meet_block_closer() const {
-    if (line_.lines == Lines::Single || line_.at_line_start || line_.block_closer.empty()) return false;
+    if (line_.lines == Lines::Single || line_.at_line_start || line_.block_closer.empty() || line_.beyond_closer) {
+        return false;
+    }
     return out_.size() - line_.line_start < line_.block_closer.size();
 }
 
@@ -321,6 +323,7 @@ void TreeWriter::begin_visible() {
     if (!line_.at_line_start) return;
     line_.at_line_start = false;
     line_.line_start = out_.size();
+    line_.beyond_closer = false;
 }
 
 void TreeWriter::before_deixis(std::string_view target, std::string_view closer) {
