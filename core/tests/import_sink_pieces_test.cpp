@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
@@ -47,6 +48,36 @@ TEST(ImportSinkPieces, CollectedAsOneBlockAndWrittenAlike) {
     ASSERT_TRUE(whole.declaration("litogramma", std::nullopt).ok());
     for (Block block : expected.blocks) whole.block(std::move(block));
     EXPECT_EQ(std::move(pieces).finish(), std::move(whole).finish());
+}
+
+// Texts side by side are written as one text, so a sink composes them as
+// one: a mark that reorders with the text before it can reorder with the
+// texts before that one too.
+TEST(ImportSinkPieces, TextsSideBySideComposeAsOne) {
+    const std::string acute = "\xCC\x81", below = "\xCC\x96", e_acute = "\xC3\xA9";
+    const struct {
+        std::vector<std::string> texts;
+        std::string composed;
+    } cases[] = {
+        {{acute, acute, below}, below + acute + acute},
+        {{"e", acute, below}, e_acute + below},
+        {{"x", acute, acute, acute, below}, "x" + below + acute + acute + acute},
+        {{"e", acute, "x", acute}, e_acute + "x" + acute},
+        {{acute, acute}, acute + acute},
+    };
+    for (const auto& c : cases) {
+        Block::Paragraph para;
+        para.inlines.push_back(Inline::Monosim{"-", {}, {}});
+        for (const std::string& text : c.texts) para.inlines.push_back(Inline::Text{text});
+        DocumentCollector collector;
+        ASSERT_TRUE(collector.declaration("koine", std::nullopt).ok());
+        collector.block(std::move(para));
+        const Document document = std::move(collector).document();
+        const auto& inlines = std::get<Block::Paragraph>(document.blocks.at(0).node).inlines;
+        std::string written;
+        for (std::size_t i = 1; i < inlines.size(); ++i) written += std::get<Inline::Text>(inlines[i].node).text;
+        EXPECT_EQ(written, c.composed);
+    }
 }
 
 }  // namespace

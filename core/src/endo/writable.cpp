@@ -59,22 +59,30 @@ void compose_node(Node& node) {
 // with, or is reordered around, what precedes it.
 bool joined_to(Inline::Text& before, const Inline::Text& text) {
     if (text.text.empty() || static_cast<unsigned char>(text.text.front()) < 0x80) return false;
-    std::string joined = before.text + text.text;
-    std::string composed = unicode::nfc(joined);
-    if (composed == joined) return false;
-    before.text = std::move(composed);
+    if (!unicode::changes_where_joined(before.text, text.text)) return false;
+    before.text = unicode::nfc(before.text + text.text);
     return true;
 }
 
+Inline::Text* as_text(Inline& item) { return std::get_if<Inline::Text>(&item.node); }
+
 // Texts side by side are written as one text, so they are composed as one:
-// a text that joins the one before it leaves the list.
+// a text that joins the one before it leaves the list. A joined text may
+// then join the text before it in turn ("\u0301", "\u0301", "\u0316": the
+// last two reorder, and so, once joined, do all three).
 void compose(std::vector<Inline>& inlines) {
     for (Inline& item : inlines) compose_node(item);
     std::size_t kept = 0;
     for (Inline& item : inlines) {
-        auto* text = std::get_if<Inline::Text>(&item.node);
-        auto* before = kept == 0 ? nullptr : std::get_if<Inline::Text>(&inlines[kept - 1].node);
-        if (text && before && joined_to(*before, *text)) continue;
+        Inline::Text* text = as_text(item);
+        Inline::Text* before = kept == 0 ? nullptr : as_text(inlines[kept - 1]);
+        if (text && before && joined_to(*before, *text)) {
+            while (kept >= 2 && as_text(inlines[kept - 2]) && joined_to(*as_text(inlines[kept - 2]), *before)) {
+                --kept;
+                before = as_text(inlines[kept - 1]);
+            }
+            continue;
+        }
         if (&inlines[kept] != &item) inlines[kept] = std::move(item);
         ++kept;
     }
