@@ -64,6 +64,8 @@ TEST(ImportSinkPieces, TextsSideBySideComposeAsOne) {
         {{"x", acute, acute, acute, below}, "x" + below + acute + acute + acute},
         {{"e", acute, "x", acute}, e_acute + "x" + acute},
         {{acute, acute}, acute + acute},
+        // An ill-formed sequence ended by the next text is a mark once written.
+        {{acute + "\xCC", "\x98"}, "\xCC\x98" + acute},
     };
     for (const auto& c : cases) {
         Block::Paragraph para;

@@ -56,10 +56,13 @@ void compose_node(Node& node) {
 // Joins `text` to the text `before` it when their NFC differs once joined
 // (a combining mark after a letter); both are in NFC already. A text that
 // begins with an ASCII character never joins: no ASCII character combines
-// with, or is reordered around, what precedes it.
+// with, or is reordered around, what precedes it. A text that begins with a
+// continuation byte always does: written after `before`, it may end an
+// ill-formed sequence there as a character, which then composes as one.
 bool joined_to(Inline::Text& before, const Inline::Text& text) {
     if (text.text.empty() || static_cast<unsigned char>(text.text.front()) < 0x80) return false;
-    if (!unicode::changes_where_joined(before.text, text.text)) return false;
+    const bool continues = (static_cast<unsigned char>(text.text.front()) & 0xC0) == 0x80;
+    if (!continues && !unicode::changes_where_joined(before.text, text.text)) return false;
     before.text = unicode::nfc(before.text + text.text);
     return true;
 }
