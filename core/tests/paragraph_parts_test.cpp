@@ -30,8 +30,18 @@ namespace {
 
 using namespace ilvex::testing;
 
+// Every item of a list, those inside items included.
+std::size_t item_count(const std::vector<Inline>& list) {
+    std::size_t count = list.size();
+    for (const Inline& item : list) {
+        if (const auto* content = enclosed_items(item)) count += item_count(*content);
+    }
+    return count;
+}
+
 // A sink that takes pieces and parts as the import writer does, and records
-// the size of each part and whether each ends in markup.
+// the size of each part (its items at any depth) and whether each ends in
+// markup.
 class PartRecorder final : public ImportSink {
 public:
     Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
@@ -47,10 +57,12 @@ private:
     }
     bool takes_pieces() const override { return true; }
     void accept_part(const std::vector<Inline>& part) override {
-        part_sizes.push_back(part.size());
+        part_sizes.push_back(item_count(part));
         parts_end_in_markup = parts_end_in_markup && part.back().kind() != InlineKind::Text;
         in_paragraph_ = true;
     }
+    // An opening part ends in the item it opens.
+    void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
 
     bool in_paragraph_ = false;
 };

@@ -19,6 +19,7 @@ std::vector<Block>* block_body(Block& block) {
 }
 
 void ImportSink::block(Block&& block) {
+    if (open_items_ > 0) throw std::logic_error("an importer ended a block with an item open");
     if (!ascii_strings_) compose_strings(block);
     if (in_parts_) {
         in_parts_ = false;
@@ -39,17 +40,65 @@ void ImportSink::block(Block&& block) {
 
 bool ImportSink::ends_part(const Inline& item) { return item.kind() != InlineKind::Text && !is_separator(item); }
 
-void ImportSink::paragraph_part(std::vector<Inline>& part) {
-    // No part ends in a separator, so each one's neighbours are in the part.
-    settle_separators(part);
+void ImportSink::paragraph_part(std::vector<Inline>& part) { opening_part(part, 0); }
+
+void ImportSink::prepare_part(std::vector<Inline>& part, std::size_t opens) {
+    std::vector<Inline>* list = &part;
+    for (std::size_t level = 0;; ++level) {
+        // No list ends in a separator, so each one's neighbours are in it.
+        settle_separators(*list);
+        if (level == opens) break;
+        list = enclosed_items(list->back());
+        if (list == nullptr) throw std::logic_error("an importer opened an item without content");
+    }
     if (!ascii_strings_) compose_strings(part);
+}
+
+std::vector<Inline>& ImportSink::gathered_list() {
+    return gathered_open_.empty() ? parts_ : *enclosed_items(gathered_open_.back());
+}
+
+void ImportSink::opening_part(std::vector<Inline>& part, std::size_t opens) {
+    if (!part.empty() || opens > 0) prepare_part(part, opens);
     in_parts_ = true;
     if (takes_pieces()) {
-        accept_part(part);
+        if (opens == 0) {
+            accept_part(part);
+        } else {
+            accept_opening_part(part, opens);
+        }
     } else {
-        parts_.insert(parts_.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        std::vector<Inline>& into = gathered_list();
+        into.insert(into.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        // Each open item leaves its list, to wait for its end.
+        for (std::size_t level = 0; level < opens; ++level) {
+            std::vector<Inline>& list = gathered_list();
+            Inline open = std::move(list.back());
+            list.pop_back();
+            gathered_open_.push_back(std::move(open));
+        }
     }
+    open_items_ += opens;
     part.clear();
+}
+
+void ImportSink::close_item(Inline&& item) {
+    if (open_items_ == 0) throw std::logic_error("an importer closed an item it did not open");
+    std::vector<Inline>* rest = enclosed_items(item);
+    settle_separators(*rest);
+    if (!ascii_strings_) compose_strings(item);
+    --open_items_;
+    if (takes_pieces()) {
+        accept_item_end(item);
+        return;
+    }
+    // The item is whole again: its content gathered, then the rest.
+    Inline whole = std::move(gathered_open_.back());
+    gathered_open_.pop_back();
+    std::vector<Inline>& content = *enclosed_items(whole);
+    content.insert(content.end(), std::make_move_iterator(rest->begin()), std::make_move_iterator(rest->end()));
+    *rest = std::move(content);
+    gathered_list().push_back(std::move(item));
 }
 
 std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {

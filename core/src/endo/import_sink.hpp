@@ -80,6 +80,20 @@ public:
     // importer would do to its whole list (trim its start) is done already.
     bool in_paragraph_parts() const { return in_parts_; }
 
+    // A part, as paragraph_part takes it, whose last item opens an item with
+    // content (an endo-simmere, a diaphane or an endo-axioma) that is not
+    // over: it holds the content read so far, whose last item again opens
+    // one when `opens` is 2 or more, and so on `opens` levels down. From
+    // then on the parts are the next items of the innermost item open, and
+    // close_item ends that one, given with the rest of its content and what
+    // follows its closer (its suffix, or an endo-axioma's onym). So one item
+    // that holds most of a paragraph need not be held whole either. The
+    // separators of every list of the part are settled, none ending one.
+    void opening_part(std::vector<Inline>& part, std::size_t opens);
+    void close_item(Inline&& item);
+    // How many items opened by opening_part are not closed yet.
+    std::size_t open_items() const { return open_items_; }
+
     // Told by an importer whose every string is a piece of an ASCII source
     // or an ASCII constant of its own: such strings are in NFC already, and
     // the blocks are taken as they come, without a pass over their strings.
@@ -97,12 +111,24 @@ private:
     virtual void accept_open(const Block&) {}
     virtual void accept_close(const Block&) {}
     virtual bool accept_flat(const FlatInlines&) { return false; }
-    // A sink that takes pieces takes a paragraph's parts too.
+    // A sink that takes pieces takes a paragraph's parts too, and its items
+    // in parts.
     virtual void accept_part(const std::vector<Inline>&) {}
+    virtual void accept_opening_part(const std::vector<Inline>&, std::size_t) {}
+    virtual void accept_item_end(const Inline&) {}
+
+    // Settles and composes the lists of a part, down its `opens` open items.
+    void prepare_part(std::vector<Inline>& part, std::size_t opens);
+    // The list the next part goes to in a sink that takes no pieces.
+    std::vector<Inline>& gathered_list();
 
     std::vector<Block> open_;  // the blocks opened and not yet closed, innermost last
-    // The parts of the paragraph being read, for a sink that takes none.
+    // The parts of the paragraph being read, for a sink that takes none,
+    // and the items they opened that are not closed yet, innermost last,
+    // each holding the content gathered so far.
     std::vector<Inline> parts_;
+    std::vector<Inline> gathered_open_;
+    std::size_t open_items_ = 0;
     bool in_parts_ = false;
     bool ascii_strings_ = false;
 };

@@ -52,6 +52,13 @@ void ImportWriter::accept_part(const std::vector<Inline>& part) {
     writer().paragraph_part(part);
 }
 
+void ImportWriter::accept_opening_part(const std::vector<Inline>& part, std::size_t opens) {
+    in_paragraph_parts_ = true;
+    writer().opening_part(part, opens);
+}
+
+void ImportWriter::accept_item_end(const Inline& item) { writer().close_item(item); }
+
 bool ImportWriter::accept_flat(const FlatInlines& inlines) { return writer().simple_paragraph(inlines); }
 
 bool ImportWriter::opened_as_line(const Block& block) {

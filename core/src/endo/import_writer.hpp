@@ -43,6 +43,8 @@ private:
     DocumentWriter& writer();
     bool accept_flat(const FlatInlines& inlines) override;
     void accept_part(const std::vector<Inline>& part) override;
+    void accept_opening_part(const std::vector<Inline>& part, std::size_t opens) override;
+    void accept_item_end(const Inline& item) override;
     // Writes the opening line of a Para of the common kind itself, keeping
     // its closing line for close; false for any other block.
     bool opened_as_line(const Block& block);

@@ -100,6 +100,8 @@ void compose(std::vector<Block>& blocks) {
 
 void compose_strings(Block& block) { compose_node(block); }
 
+void compose_strings(Inline& item) { compose_node(item); }
+
 void compose_strings(std::vector<Inline>& inlines) { compose(inlines); }
 
 std::optional<std::string> writable_genos(std::string_view word) {

@@ -34,5 +34,6 @@ void isolate_trailing_backslashes(std::vector<Inline>& inlines);
 // the second) are joined.
 void compose_strings(Block& block);
 void compose_strings(std::vector<Inline>& inlines);
+void compose_strings(Inline& item);
 
 }  // namespace ilvex

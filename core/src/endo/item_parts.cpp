@@ -1,0 +1,75 @@
+#include "endo/item_parts.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace ilvex {
+
+ItemParts::ItemParts(ImportSink* sink, FirstPart first_part) : sink_(sink), first_part_(std::move(first_part)) {
+    levels_.emplace_back();
+}
+
+void ItemParts::open(Inline&& item) {
+    if (enclosed_items(item) == nullptr) throw std::logic_error("an importer opened an item without content");
+    levels_.push_back(Level{std::move(item), {}});
+}
+
+void ItemParts::close(const std::function<void(Inline& item, bool handed)>& finish) {
+    if (levels_.size() < 2) throw std::logic_error("an importer closed an item it did not open");
+    const bool handed = depth() <= sink_open_;
+    Level level = std::move(levels_.back());
+    levels_.pop_back();
+    Inline item = std::move(level.item);
+    *enclosed_items(item) = std::move(level.content);
+    finish(item, handed);
+    if (handed) {
+        --sink_open_;
+        sink_->close_item(std::move(item));
+        return;
+    }
+    nested_ += enclosed_items(item)->size();
+    items().push_back(std::move(item));
+}
+
+void ItemParts::hand_on_if_ready() {
+    if (sink_ == nullptr) return;
+    std::size_t read = nested_;
+    for (std::size_t k = sink_open_; k < levels_.size(); ++k) read += levels_[k].content.size();
+    const std::vector<Inline>& innermost = items();
+    if (read >= ImportSink::part_items && (innermost.empty() || ImportSink::ends_part(innermost.back()))) hand_on();
+}
+
+// Each item open that the sink has not opened yet goes into the list it was
+// opened in, holding its content read so far; a copy without content stays,
+// to be given again, with the rest, at its close.
+void ItemParts::hand_on() {
+    const std::size_t innermost = depth();
+    if (first_part_) {
+        // The lists handed on for the first time: the paragraph's at its
+        // first part, and the content of each item the sink opens now.
+        for (std::size_t k = in_parts_ ? sink_open_ + 1 : 0; k <= innermost; ++k) first_part_(levels_[k].content, k);
+    }
+    for (std::size_t k = innermost; k > sink_open_; --k) {
+        Inline shell = levels_[k].item;
+        *enclosed_items(shell) = std::move(levels_[k].content);
+        levels_[k].content.clear();
+        levels_[k - 1].content.push_back(std::move(shell));
+    }
+    std::vector<Inline>& part = levels_[sink_open_].content;
+    sink_->opening_part(part, innermost - sink_open_);
+    part.clear();
+    sink_open_ = innermost;
+    nested_ = 0;
+    in_parts_ = true;
+}
+
+std::vector<Inline> ItemParts::take() {
+    if (levels_.size() != 1) throw std::logic_error("an importer ended a paragraph with an item open");
+    std::vector<Inline> rest = std::move(levels_.front().content);
+    levels_.front().content.clear();
+    in_parts_ = false;
+    nested_ = 0;
+    return rest;
+}
+
+}  // namespace ilvex

@@ -1,0 +1,128 @@
+// A paragraph read through ItemParts: however deep its items nest, it goes
+// to the sink in parts of bounded size, which a collector joins into the
+// paragraph's whole tree and the writer writes as that tree's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dendron/document.hpp"
+#include "endo/import_sink.hpp"
+#include "endo/import_writer.hpp"
+#include "endo/item_parts.hpp"
+
+namespace ilvex {
+namespace {
+
+Inline text(std::string s) { return Inline::Text{std::move(s)}; }
+Inline strong() { return Inline::EndoSimmere{"*", {}, {}, true}; }
+Inline emphasis() { return Inline::EndoSimmere{"/", {}, {}, true}; }
+
+// Every item of a list, those inside items included.
+std::size_t item_count(const std::vector<Inline>& list) {
+    std::size_t count = list.size();
+    for (const Inline& item : list) {
+        if (const auto* content = enclosed_items(item)) count += item_count(*content);
+    }
+    return count;
+}
+
+// A sink that writes as the import writer does and records how many items
+// each part held, at any depth.
+class PartSizes final : public ImportSink {
+public:
+    Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
+    std::vector<std::size_t> sizes;
+
+private:
+    void accept(Block&&) override {}
+    bool takes_pieces() const override { return true; }
+    void accept_part(const std::vector<Inline>& part) override { sizes.push_back(item_count(part)); }
+    void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
+};
+
+// The paragraph: "x" then a strong holding `count` emphases of "e" and an
+// emphasis that holds `count` more with a deixis after each, the strong's
+// suffix given at its close, then "y".
+template <class Step>
+void read_paragraph(ItemParts& parts, std::size_t count, Step&& after_item) {
+    parts.items().push_back(text("x"));
+    parts.open(strong());
+    for (std::size_t i = 0; i < count; ++i) {
+        parts.open(emphasis());
+        parts.items().push_back(text("e"));
+        parts.close([](Inline&, bool) {});
+        after_item();
+    }
+    parts.open(emphasis());
+    for (std::size_t i = 0; i < count; ++i) {
+        parts.items().push_back(text("d"));
+        parts.items().push_back(Inline::Deixis{"^", "n", {}});
+        after_item();
+    }
+    parts.close([](Inline&, bool) {});
+    parts.close([](Inline& item, bool) { std::get<Inline::EndoSimmere>(item.node).suffix.genoses = {"g"}; });
+    parts.items().push_back(text("y"));
+}
+
+Block whole_paragraph(std::size_t count) {
+    ItemParts parts(nullptr);
+    read_paragraph(parts, count, [] {});
+    return Block::Paragraph{parts.take()};
+}
+
+void import_paragraph(ImportSink& sink, std::size_t count) {
+    ASSERT_TRUE(sink.declaration("koine", std::nullopt).ok());
+    ItemParts parts(&sink);
+    read_paragraph(parts, count, [&] { parts.hand_on_if_ready(); });
+    sink.block(Block::Paragraph{parts.take()});
+    sink.block(Block::Paragraph{{text("after")}});
+}
+
+TEST(ItemParts, DeepItemsGoInBoundedPartsAndMakeTheWholeParagraph) {
+    for (const std::size_t count : {std::size_t{3}, std::size_t{5000}}) {
+        SCOPED_TRACE(count);
+        DocumentCollector collector;
+        import_paragraph(collector, count);
+        const Document collected = std::move(collector).document();
+        ASSERT_EQ(collected.blocks.size(), 2u);
+        EXPECT_TRUE(collected.blocks[0] == whole_paragraph(count));
+
+        ImportWriter written(0);
+        import_paragraph(written, count);
+        ImportWriter whole(0);
+        ASSERT_TRUE(whole.declaration("koine", std::nullopt).ok());
+        whole.block(whole_paragraph(count));
+        whole.block(Block::Paragraph{{text("after")}});
+        EXPECT_EQ(std::move(written).finish(), std::move(whole).finish());
+
+        PartSizes sizes;
+        import_paragraph(sizes, count);
+        EXPECT_EQ(sizes.sizes.empty(), count < ImportSink::part_items);
+        if (!sizes.sizes.empty()) {
+            EXPECT_LE(*std::max_element(sizes.sizes.begin(), sizes.sizes.end()), 2 * ImportSink::part_items + 8);
+        }
+    }
+}
+
+// The start of each list is seen once, before its first items go on.
+TEST(ItemParts, FirstPartOfEachListIsAnnounced) {
+    PartSizes sink;
+    std::vector<std::size_t> depths;
+    ItemParts parts(&sink, [&](std::vector<Inline>& list, std::size_t depth) {
+        depths.push_back(depth);
+        EXPECT_FALSE(list.empty());
+    });
+    read_paragraph(parts, 3000, [&] { parts.hand_on_if_ready(); });
+    parts.take();
+    // The paragraph's and the strong's with the first part, the inner
+    // emphasis's once its items make one.
+    EXPECT_EQ(depths, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace ilvex
