@@ -176,6 +176,9 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
         lines = 0;
     };
     for (; state.lines.has(state.pos); ++state.pos) {
+        // No verse line is read again once parsed: a block of very many
+        // short lines does not hold a view of each.
+        state.lines.drop_before(state.pos);
         const std::string_view line = state.lines[state.pos];
         const std::string_view start_trimmed = unicode::trim_start(line);
         if (begins_with_closer(start_trimmed, closer)) {
