@@ -114,6 +114,10 @@ std::vector<LongParagraph> long_paragraphs() {
          "<article><itemizedlist><listitem><para>x <emphasis> " +
              repeated(" <quote>q </quote>\\<footnote><para>n</para></footnote>" + mark, 1500) +
              " </emphasis>y</para></listitem></itemizedlist></article>"},
+        {"jats nested", import_jats,
+         "<article><body><sec><title>S</title><disp-quote><p>x <italic> " +
+             repeated("a <bold>b</bold>\\<fn><p>n</p></fn>" + mark, 1500) +
+             " </italic> y</p></disp-quote><p>after</p></sec></body></article>"},
     };
 }
 

@@ -45,60 +45,7 @@ void push_all(MarkedBlocks& out, CompactBlocks& blocks) {
     blocks.release([&](Block block) { out.push(std::move(block)); });
 }
 
-// The level of a block given to the sink in pieces: each of its blocks
-// goes there as soon as it is read.
-class BodyLevel final : public DocbookLevel {
-public:
-    explicit BodyLevel(ImportSink& sink) : sink_(sink) {}
-
-    void flush(MarkedBlocks& blocks) override {
-        for (Block& block : std::exchange(blocks, {}).release()) sink_.block(std::move(block));
-    }
-    ImportSink* stream(MarkedBlocks& blocks) override {
-        flush(blocks);
-        return &sink_;
-    }
-
-private:
-    ImportSink& sink_;
-};
-
-// The level of a section given to the sink in pieces: opened there once its
-// first block, its title, gives its lemma. A section whose first block is
-// no title, or an empty one, is no section: its blocks are read and let go
-// of, and the section fails once read, as it would once whole.
-class SectionLevel final : public DocbookLevel {
-public:
-    SectionLevel(ImportSink& sink, std::optional<std::string> onym) : sink_(sink), onym_(std::move(onym)) {}
-
-    void flush(MarkedBlocks& blocks) override {
-        if (!opened_ && !failed_ && !blocks.blocks().empty()) {
-            std::vector<Inline> lemma = take_docbook_title(blocks).value_or(std::vector<Inline>());
-            failed_ = lemma.empty();
-            if (!failed_) sink_.open(para(section_symbol, true, std::move(lemma), {}, std::move(onym_)));
-            opened_ = !failed_;
-        }
-        if (!opened_) {
-            blocks = MarkedBlocks();
-            return;
-        }
-        body_.flush(blocks);
-    }
-    ImportSink* stream(MarkedBlocks& blocks) override {
-        flush(blocks);
-        failed_ = !opened_;
-        return opened_ ? &sink_ : nullptr;
-    }
-    // Whether the section was opened, and so is to be closed.
-    bool opened() const { return opened_; }
-
-private:
-    ImportSink& sink_;
-    BodyLevel body_{sink_};
-    std::optional<std::string> onym_;
-    bool opened_ = false;
-    bool failed_ = false;
-};
+std::vector<Block> released(MarkedBlocks&& blocks) { return std::move(blocks).release(); }
 
 // Literal text keeps its line feeds where it stands in a paragraph; a title
 // becomes one line, so its literal text is put on one line too.
@@ -180,7 +127,7 @@ std::optional<std::vector<Inline>> take_docbook_title(MarkedBlocks& blocks) {
     return inlines;
 }
 
-Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlocks& out, DocbookLevel* level) {
+Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlocks& out, StreamedLevel* level) {
     while (true) {
         Result<XmlToken> token = tokens_.next_inside(end, docbook_import_error);
         if (!token) return std::move(token).error();
@@ -198,7 +145,7 @@ Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlock
     }
 }
 
-Status DocbookConverter::block_element(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level) {
+Status DocbookConverter::block_element(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     Result<NestingDepth::Level> nested = context_.enter();
     if (!nested) return std::move(nested).error();
     const std::string_view name = open.name;
@@ -242,7 +189,7 @@ Status DocbookConverter::title(const XmlOpen& open, MarkedBlocks& out) {
 
 // At a level given to the sink, the paragraph goes there in parts, then its
 // rest, and its notes one by one after it.
-Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level) {
+Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr;
     CompactBlocks notes;
     TrimmedItemParts items(sink);
@@ -266,11 +213,12 @@ Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out, Docbo
     return {};
 }
 
-Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level) {
+Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     Result<std::optional<std::string>> onym = element_onym(open);
     if (!onym) return std::move(onym).error();
     if (ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr) {
-        SectionLevel section(*sink, std::move(onym).value());
+        TitledLevel section(*sink, std::get<Block::Para>(para(section_symbol, true, {}, {}, std::move(onym).value()).node),
+                            take_docbook_title, released);
         MarkedBlocks children;
         if (Status converted = child_blocks(open, children, &section); !converted) return converted;
         if (!section.opened()) return context_.error("section without a title");
@@ -287,13 +235,13 @@ Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out, Docbook
 }
 
 Status DocbookConverter::container(const XmlOpen& open, const Container& kind, MarkedBlocks& out,
-                                   DocbookLevel* level) {
+                                   StreamedLevel* level) {
     Result<std::optional<std::string>> onym = kind.identified ? element_onym(open) : std::optional<std::string>();
     if (!onym) return std::move(onym).error();
     MarkedBlocks children;
     if (ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr) {
         sink->open(para(kind.symbol, kind.mirrored, {}, {}, std::move(onym).value()));
-        BodyLevel body(*sink);
+        SinkLevel body(*sink, released);
         if (Status converted = child_blocks(open, children, &body); !converted) return converted;
         sink->close();
         return {};
@@ -314,7 +262,7 @@ Status DocbookConverter::program_listing(const XmlOpen& open, MarkedBlocks& out)
     return {};
 }
 
-Status DocbookConverter::child_blocks(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level) {
+Status DocbookConverter::child_blocks(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     if (open.self_closing) return {};
     return import_docbook_blocks(open.name, out, level);
 }

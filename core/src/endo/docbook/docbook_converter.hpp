@@ -19,25 +19,11 @@
 #include "endo/import_context.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/placeholder_marks.hpp"
+#include "endo/streamed_levels.hpp"
 #include "endo/trimmed_item_parts.hpp"
 #include "endo/whitespace.hpp"
 
 namespace ilvex {
-
-// Where the blocks of a level go as they are read, for a level that is not
-// held whole: a root, or a block of it given to the sink in pieces.
-class DocbookLevel {
-public:
-    // The blocks read so far, each complete; the level takes them.
-    virtual void flush(MarkedBlocks& blocks) = 0;
-    // Before a block that may go to the sink in pieces: flushes the blocks
-    // before it and gives that sink, or null where the level holds its
-    // blocks after all.
-    virtual ImportSink* stream(MarkedBlocks& blocks) = 0;
-
-protected:
-    ~DocbookLevel() = default;
-};
 
 class DocbookConverter {
 public:
@@ -49,21 +35,21 @@ public:
     // The blocks of element `end` into `out`, through its end tag; with a
     // `level`, flushed there after each element, and a paragraph, list,
     // quotation or section among them given to its sink in pieces.
-    Status import_docbook_blocks(std::string_view end, MarkedBlocks& out, DocbookLevel* level = nullptr);
+    Status import_docbook_blocks(std::string_view end, MarkedBlocks& out, StreamedLevel* level = nullptr);
 
 private:
     using Inlines = std::vector<Inline>;
     using Blocks = std::vector<Block>;
 
-    Status block_element(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level);
+    Status block_element(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
     Status info(MarkedBlocks& out);
     Status title(const XmlOpen& open, MarkedBlocks& out);
-    Status paragraph(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level);
-    Status section(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level);
-    Status container(const XmlOpen& open, const Container& kind, MarkedBlocks& out, DocbookLevel* level);
+    Status paragraph(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
+    Status section(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
+    Status container(const XmlOpen& open, const Container& kind, MarkedBlocks& out, StreamedLevel* level);
     Status program_listing(const XmlOpen& open, MarkedBlocks& out);
     // The content of a block element; none for a self-closing one.
-    Status child_blocks(const XmlOpen& open, MarkedBlocks& out, DocbookLevel* level = nullptr);
+    Status child_blocks(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level = nullptr);
 
     // The inlines of element `end` through its end tag into `items`; the
     // bodies of the footnotes met in them go to `notes`.

@@ -21,7 +21,7 @@ bool is_root(std::string_view name) { return name == "book" || name == "article"
 
 // Hands a root's blocks to the sink as they come; the first, when it is a
 // title, as the document title. Every other title stays a plain paragraph.
-class RootOutput final : public DocbookLevel {
+class RootOutput final : public StreamedLevel {
 public:
     explicit RootOutput(ImportSink& sink) : sink_(sink) {}
 
