@@ -124,5 +124,20 @@ TEST(ItemParts, FirstPartOfEachListIsAnnounced) {
     EXPECT_EQ(depths, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+// Each part is shown before it goes on, its open items' contents in it.
+TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
+    PartSizes sink;
+    std::vector<std::size_t> shown;
+    ItemParts parts(&sink, {}, [&](std::vector<Inline>& part, std::size_t opens) {
+        std::vector<Inline>* list = &part;
+        for (std::size_t level = 0; level < opens; ++level) list = enclosed_items(list->back());
+        EXPECT_NE(list, nullptr);
+        shown.push_back(item_count(part));
+    });
+    read_paragraph(parts, 3000, [&] { parts.hand_on_if_ready(); });
+    parts.take();
+    EXPECT_EQ(shown, sink.sizes);
+}
+
 }  // namespace
 }  // namespace ilvex

@@ -12,6 +12,7 @@
 
 #include "dendron/document.hpp"
 #include "endo/bibtex/bibtex_importer.hpp"
+#include "endo/docbook/docbook_importer.hpp"
 #include "endo/html/html_importer.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/jats/jats_importer.hpp"
@@ -103,6 +104,20 @@ std::vector<LongParagraph> long_paragraphs() {
         {"jats notes", import_jats,
          "<article><body><p>" + repeated("a<fn><p>n</p></fn> <fn><p>m <italic>i</italic></p></fn>", 1000) +
              "</p></body></article>"},
+        // Paragraphs nested in blocks given in pieces, and one emphasis
+        // holding most of a paragraph, its content in parts too.
+        {"docbook", import_docbook,
+         "<article><title>T</title><section><title>S</title><blockquote><para> " +
+             repeated("a <emphasis> b\\<emphasis role='bold'>c</emphasis></emphasis><code>d</code>\\" + mark, 1500) +
+             " </para></blockquote></section><para>after</para></article>"},
+        {"docbook emphasis", import_docbook,
+         "<article><itemizedlist><listitem><para>x <emphasis> " +
+             repeated(" <quote>q </quote>\\<footnote><para>n</para></footnote>" + mark, 1500) +
+             " </emphasis>y</para></listitem></itemizedlist></article>"},
+        {"jats nested", import_jats,
+         "<article><body><sec><title>S</title><disp-quote><p>x <italic> " +
+             repeated("a <bold>b</bold>\\<fn><p>n</p></fn>" + mark, 1500) +
+             " </italic> y</p></disp-quote><p>after</p></sec></body></article>"},
     };
 }
 

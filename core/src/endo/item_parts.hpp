@@ -26,9 +26,15 @@ public:
     // list once it is whole trims it here, since its start is never seen
     // again.
     using FirstPart = std::function<void(std::vector<Inline>& list, std::size_t depth)>;
+    // Called with each part just before it goes to the sink, the items it
+    // leaves open in it (the last item of the part holds the content of the
+    // first, whose last item holds that of the second, `opens` levels down):
+    // an importer that settles or rewrites each list once it is whole does
+    // it here to the lists as they go, whose ends it sees before the sink.
+    using EachPart = std::function<void(std::vector<Inline>& part, std::size_t opens)>;
 
     // With a null sink nothing is handed on: take() gives the whole list.
-    explicit ItemParts(ImportSink* sink, FirstPart first_part = {});
+    explicit ItemParts(ImportSink* sink, FirstPart first_part = {}, EachPart each_part = {});
     ItemParts(const ItemParts&) = delete;
     ItemParts& operator=(const ItemParts&) = delete;
 
@@ -76,6 +82,7 @@ private:
 
     ImportSink* sink_;
     FirstPart first_part_;
+    EachPart each_part_;
     std::deque<Level> levels_;  // the paragraph first; a deque keeps each in place
     std::size_t sink_open_ = 0;  // how many of the items open the sink has open
     std::size_t nested_ = 0;     // items inside the items closed since the last part

@@ -41,9 +41,11 @@ Block para(std::string_view symbol, bool mirrored, std::vector<Inline> lemma, st
                        Suffix{std::move(onym), {}}, Taxis::absent()};
 }
 
-void push_all(MarkedBlocks& out, std::vector<Block>& blocks) {
-    for (Block& block : blocks) out.push(std::move(block));
+void push_all(MarkedBlocks& out, CompactBlocks& blocks) {
+    blocks.release([&](Block block) { out.push(std::move(block)); });
 }
+
+std::vector<Block> released(MarkedBlocks&& blocks) { return std::move(blocks).release(); }
 
 // Literal text keeps its line feeds where it stands in a paragraph; a title
 // becomes one line, so its literal text is put on one line too.
@@ -125,7 +127,7 @@ std::optional<std::vector<Inline>> take_docbook_title(MarkedBlocks& blocks) {
     return inlines;
 }
 
-Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlocks& out, const Progress& progress) {
+Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlocks& out, StreamedLevel* level) {
     while (true) {
         Result<XmlToken> token = tokens_.next_inside(end, docbook_import_error);
         if (!token) return std::move(token).error();
@@ -138,21 +140,21 @@ Status DocbookConverter::import_docbook_blocks(std::string_view end, MarkedBlock
             if (close->name == end) return {};
             return unsupported(*token, "at block level");
         }
-        if (Status converted = block_element(std::get<XmlOpen>(*token), out); !converted) return converted;
-        if (progress) progress(out);
+        if (Status converted = block_element(std::get<XmlOpen>(*token), out, level); !converted) return converted;
+        if (level != nullptr) level->flush(out);
     }
 }
 
-Status DocbookConverter::block_element(const XmlOpen& open, MarkedBlocks& out) {
-    Result<NestingDepth::Level> level = context_.enter();
-    if (!level) return std::move(level).error();
+Status DocbookConverter::block_element(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
+    Result<NestingDepth::Level> nested = context_.enter();
+    if (!nested) return std::move(nested).error();
     const std::string_view name = open.name;
     if (name == "info") return open.self_closing ? Status() : info(out);
     if (name == "title") return title(open, out);
-    if (name == "para") return paragraph(open, out);
-    if (name == "section" || name == "sect1") return section(open, out);
+    if (name == "para") return paragraph(open, out, level);
+    if (name == "section" || name == "sect1") return section(open, out, level);
     for (const Container& kind : containers) {
-        if (name == kind.element) return container(open, kind, out);
+        if (name == kind.element) return container(open, kind, out, level);
     }
     if (name == "programlisting") return program_listing(open, out);
     return unsupported(open, "at block level");
@@ -177,7 +179,7 @@ Status DocbookConverter::info(MarkedBlocks& out) {
 }
 
 Status DocbookConverter::title(const XmlOpen& open, MarkedBlocks& out) {
-    Blocks notes;
+    CompactBlocks notes;
     Result<TrimmedInlines> inlines = child_inlines(open, notes);
     if (!inlines) return std::move(inlines).error();
     out.push_marked(Block::Paragraph{std::move(inlines->inlines)}, BlockMark::Title);
@@ -185,18 +187,44 @@ Status DocbookConverter::title(const XmlOpen& open, MarkedBlocks& out) {
     return {};
 }
 
-Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out) {
-    Blocks notes;
-    Result<TrimmedInlines> inlines = child_inlines(open, notes);
-    if (!inlines) return std::move(inlines).error();
-    out.push(Block::Paragraph{std::move(inlines->inlines)});
-    push_all(out, notes);
+// At a level given to the sink, the paragraph goes there in parts, then its
+// rest, and its notes one by one after it.
+Status DocbookConverter::paragraph(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
+    ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr;
+    CompactBlocks notes;
+    TrimmedItemParts items(sink);
+    if (!open.self_closing) {
+        if (Status read = import_docbook_inlines(open.name, items, notes); !read) return read;
+    }
+    const bool parted = items.in_parts();
+    Block paragraph = Block::Paragraph{items.take().inlines};
+    if (sink == nullptr) {
+        out.push(std::move(paragraph));
+        push_all(out, notes);
+        return {};
+    }
+    if (parted) {
+        sink->block(std::move(paragraph));
+    } else {
+        out.push(std::move(paragraph));
+        level->flush(out);
+    }
+    notes.release([&](Block note) { sink->block(std::move(note)); });
     return {};
 }
 
-Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out) {
+Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     Result<std::optional<std::string>> onym = element_onym(open);
     if (!onym) return std::move(onym).error();
+    if (ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr) {
+        TitledLevel section(*sink, std::get<Block::Para>(para(section_symbol, true, {}, {}, std::move(onym).value()).node),
+                            take_docbook_title, released);
+        MarkedBlocks children;
+        if (Status converted = child_blocks(open, children, &section); !converted) return converted;
+        if (!section.opened()) return context_.error("section without a title");
+        sink->close();
+        return {};
+    }
     MarkedBlocks children;
     if (Status converted = child_blocks(open, children); !converted) return converted;
     Inlines lemma = take_docbook_title(children).value_or(Inlines());
@@ -206,10 +234,18 @@ Status DocbookConverter::section(const XmlOpen& open, MarkedBlocks& out) {
     return {};
 }
 
-Status DocbookConverter::container(const XmlOpen& open, const Container& kind, MarkedBlocks& out) {
+Status DocbookConverter::container(const XmlOpen& open, const Container& kind, MarkedBlocks& out,
+                                   StreamedLevel* level) {
     Result<std::optional<std::string>> onym = kind.identified ? element_onym(open) : std::optional<std::string>();
     if (!onym) return std::move(onym).error();
     MarkedBlocks children;
+    if (ImportSink* const sink = level != nullptr ? level->stream(out) : nullptr) {
+        sink->open(para(kind.symbol, kind.mirrored, {}, {}, std::move(onym).value()));
+        SinkLevel body(*sink, released);
+        if (Status converted = child_blocks(open, children, &body); !converted) return converted;
+        sink->close();
+        return {};
+    }
     if (Status converted = child_blocks(open, children); !converted) return converted;
     out.push(para(kind.symbol, kind.mirrored, {}, std::move(children).release(), std::move(onym).value()));
     return {};
@@ -226,44 +262,44 @@ Status DocbookConverter::program_listing(const XmlOpen& open, MarkedBlocks& out)
     return {};
 }
 
-Status DocbookConverter::child_blocks(const XmlOpen& open, MarkedBlocks& out) {
+Status DocbookConverter::child_blocks(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level) {
     if (open.self_closing) return {};
-    return import_docbook_blocks(open.name, out);
+    return import_docbook_blocks(open.name, out, level);
 }
 
-Result<TrimmedInlines> DocbookConverter::import_docbook_inlines(std::string_view end, Blocks& notes) {
-    Inlines out;
+Status DocbookConverter::import_docbook_inlines(std::string_view end, TrimmedItemParts& items, CompactBlocks& notes) {
     while (true) {
         Result<XmlToken> token = tokens_.next_inside(end, docbook_import_error);
         if (!token) return std::move(token).error();
         if (auto* text = std::get_if<XmlText>(&*token)) {
             std::string collapsed = inline_text(std::move(text->text));
-            if (!collapsed.empty()) out.emplace_back(Inline::Text{std::move(collapsed)});
+            if (!collapsed.empty()) items.items().emplace_back(Inline::Text{std::move(collapsed)});
             continue;
         }
         if (const auto* close = std::get_if<XmlClose>(&*token)) {
             if (close->name != end) return unsupported(*token, "inline");
-            const TrimmedEdges edges = trim_run_edges(out);
-            isolate_trailing_backslashes(out);
-            return TrimmedInlines{std::move(out), edges};
+            return {};
         }
-        if (Status converted = inline_element(std::get<XmlOpen>(*token), out, notes); !converted) {
-            return std::move(converted).error();
-        }
+        if (Status converted = inline_element(std::get<XmlOpen>(*token), items, notes); !converted) return converted;
+        items.hand_on_if_ready();
     }
 }
 
-Status DocbookConverter::inline_element(const XmlOpen& open, Inlines& out, Blocks& notes) {
+// An emphasis or quotation is opened before its content is read, which may
+// then go on in parts; a link or footnote reference keeps its content whole.
+Status DocbookConverter::inline_element(const XmlOpen& open, TrimmedItemParts& items, CompactBlocks& notes) {
     Result<NestingDepth::Level> level = context_.enter();
     if (!level) return std::move(level).error();
     const std::string_view name = open.name;
     if (name == "emphasis" || name == "quote") {
-        Result<TrimmedInlines> children = child_inlines(open, notes);
-        if (!children) return std::move(children).error();
-        push_separated(out, Inline::EndoSimmere{std::string(emphasis_symbol(open)), std::move(children->inlines), {}, true},
-                       children->edges);
+        items.open(Inline::EndoSimmere{std::string(emphasis_symbol(open)), {}, {}, true});
+        if (!open.self_closing) {
+            if (Status read = import_docbook_inlines(open.name, items, notes); !read) return read;
+        }
+        items.close();
         return {};
     }
+    Inlines& out = items.items();
     if (name == "code" || name == "literal") {
         Result<std::string> text = literal_text(open);
         if (!text) return std::move(text).error();
@@ -279,7 +315,7 @@ Status DocbookConverter::inline_element(const XmlOpen& open, Inlines& out, Block
 // A link whose text is its target, or that has none, is the link sim alone;
 // other text is kept with the target beside it. Without a target (an
 // internal linkend) only the text stays.
-Status DocbookConverter::link(const XmlOpen& open, Inlines& out, Blocks& notes) {
+Status DocbookConverter::link(const XmlOpen& open, Inlines& out, CompactBlocks& notes) {
     auto target_attr = attribute_value(open.attrs, "xlink:href");
     if (!target_attr) target_attr = attribute_value(open.attrs, "url");
     const std::string_view target = target_attr ? unicode::trim(*target_attr) : std::string_view();
@@ -306,18 +342,18 @@ Status DocbookConverter::link(const XmlOpen& open, Inlines& out, Blocks& notes) 
 // The callout becomes a deixis on a generated label, numbered through the
 // whole document; the body becomes a footnote Para with that label, placed
 // after the paragraph or title that holds the callout.
-Status DocbookConverter::inline_footnote(const XmlOpen& open, Inlines& out, Blocks& notes) {
+Status DocbookConverter::inline_footnote(const XmlOpen& open, Inlines& out, CompactBlocks& notes) {
     std::string label = joined({"n", std::to_string(++footnotes_)});
     MarkedBlocks body;
     if (Status converted = child_blocks(open, body); !converted) return converted;
     out.emplace_back(Inline::Deixis{std::string(footnote_symbol), label, {}});
-    notes.push_back(para(footnote_symbol, true, {}, std::move(body).release(), std::move(label)));
+    notes.push(para(footnote_symbol, true, {}, std::move(body).release(), std::move(label)));
     return {};
 }
 
 // footnoteref is an empty element; written with an end tag, whatever it
 // holds is kept after the callout.
-Status DocbookConverter::footnote_reference(const XmlOpen& open, Inlines& out, Blocks& notes) {
+Status DocbookConverter::footnote_reference(const XmlOpen& open, Inlines& out, CompactBlocks& notes) {
     const auto linkend = attribute_value(open.attrs, "linkend");
     if (!linkend) return context_.error("footnoteref without linkend");
     Result<std::string> target = context_.onym(*linkend);
@@ -329,9 +365,12 @@ Status DocbookConverter::footnote_reference(const XmlOpen& open, Inlines& out, B
     return {};
 }
 
-Result<TrimmedInlines> DocbookConverter::child_inlines(const XmlOpen& open, Blocks& notes) {
-    if (open.self_closing) return TrimmedInlines();
-    return import_docbook_inlines(open.name, notes);
+Result<TrimmedInlines> DocbookConverter::child_inlines(const XmlOpen& open, CompactBlocks& notes) {
+    TrimmedItemParts items(nullptr);
+    if (!open.self_closing) {
+        if (Status read = import_docbook_inlines(open.name, items, notes); !read) return std::move(read).error();
+    }
+    return items.take();
 }
 
 Result<std::string> DocbookConverter::literal_text(const XmlOpen& open) {

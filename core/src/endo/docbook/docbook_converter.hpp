@@ -15,8 +15,12 @@
 #include "dendron/document.hpp"
 #include "dialektos/result.hpp"
 #include "endo/docbook/docbook_tokens.hpp"
+#include "endo/compact_blocks.hpp"
 #include "endo/import_context.hpp"
+#include "endo/import_sink.hpp"
 #include "endo/placeholder_marks.hpp"
+#include "endo/streamed_levels.hpp"
+#include "endo/trimmed_item_parts.hpp"
 #include "endo/whitespace.hpp"
 
 namespace ilvex {
@@ -28,35 +32,34 @@ public:
     // An element that becomes a Para of its blocks.
     struct Container;
 
-    // Called after each element of a block list has been added to it.
-    using Progress = std::function<void(MarkedBlocks&)>;
-
-    // The blocks of element `end` into `out`, through its end tag.
-    Status import_docbook_blocks(std::string_view end, MarkedBlocks& out, const Progress& progress = {});
+    // The blocks of element `end` into `out`, through its end tag; with a
+    // `level`, flushed there after each element, and a paragraph, list,
+    // quotation or section among them given to its sink in pieces.
+    Status import_docbook_blocks(std::string_view end, MarkedBlocks& out, StreamedLevel* level = nullptr);
 
 private:
     using Inlines = std::vector<Inline>;
     using Blocks = std::vector<Block>;
 
-    Status block_element(const XmlOpen& open, MarkedBlocks& out);
+    Status block_element(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
     Status info(MarkedBlocks& out);
     Status title(const XmlOpen& open, MarkedBlocks& out);
-    Status paragraph(const XmlOpen& open, MarkedBlocks& out);
-    Status section(const XmlOpen& open, MarkedBlocks& out);
-    Status container(const XmlOpen& open, const Container& kind, MarkedBlocks& out);
+    Status paragraph(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
+    Status section(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level);
+    Status container(const XmlOpen& open, const Container& kind, MarkedBlocks& out, StreamedLevel* level);
     Status program_listing(const XmlOpen& open, MarkedBlocks& out);
     // The content of a block element; none for a self-closing one.
-    Status child_blocks(const XmlOpen& open, MarkedBlocks& out);
+    Status child_blocks(const XmlOpen& open, MarkedBlocks& out, StreamedLevel* level = nullptr);
 
-    // The inlines of element `end` through its end tag, trimmed; the bodies
-    // of the footnotes met in them go to `notes`.
-    Result<TrimmedInlines> import_docbook_inlines(std::string_view end, Blocks& notes);
-    Status inline_element(const XmlOpen& open, Inlines& out, Blocks& notes);
-    Status link(const XmlOpen& open, Inlines& out, Blocks& notes);
-    Status inline_footnote(const XmlOpen& open, Inlines& out, Blocks& notes);
-    Status footnote_reference(const XmlOpen& open, Inlines& out, Blocks& notes);
-    // The content of an inline element; none for a self-closing one.
-    Result<TrimmedInlines> child_inlines(const XmlOpen& open, Blocks& notes);
+    // The inlines of element `end` through its end tag into `items`; the
+    // bodies of the footnotes met in them go to `notes`.
+    Status import_docbook_inlines(std::string_view end, TrimmedItemParts& items, CompactBlocks& notes);
+    Status inline_element(const XmlOpen& open, TrimmedItemParts& items, CompactBlocks& notes);
+    Status link(const XmlOpen& open, Inlines& out, CompactBlocks& notes);
+    Status inline_footnote(const XmlOpen& open, Inlines& out, CompactBlocks& notes);
+    Status footnote_reference(const XmlOpen& open, Inlines& out, CompactBlocks& notes);
+    // The content of an inline element, trimmed; none for a self-closing one.
+    Result<TrimmedInlines> child_inlines(const XmlOpen& open, CompactBlocks& notes);
     Result<std::string> literal_text(const XmlOpen& open);
 
     // The xml:id of an element as an onym, nothing without one.

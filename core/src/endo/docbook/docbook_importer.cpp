@@ -21,11 +21,11 @@ bool is_root(std::string_view name) { return name == "book" || name == "article"
 
 // Hands a root's blocks to the sink as they come; the first, when it is a
 // title, as the document title. Every other title stays a plain paragraph.
-class RootOutput {
+class RootOutput final : public StreamedLevel {
 public:
     explicit RootOutput(ImportSink& sink) : sink_(sink) {}
 
-    void flush(MarkedBlocks& blocks) {
+    void flush(MarkedBlocks& blocks) override {
         if (blocks.blocks().empty()) return;
         if (!started_) {
             started_ = true;
@@ -35,6 +35,13 @@ public:
         }
         for (Block& block : std::move(blocks).release()) sink_.block(std::move(block));
         blocks = MarkedBlocks();
+    }
+
+    // A block given in pieces is no title: the document has none after it.
+    ImportSink* stream(MarkedBlocks& blocks) override {
+        flush(blocks);
+        started_ = true;
+        return &sink_;
     }
 
 private:
@@ -48,8 +55,7 @@ Status import_root(const XmlOpen& root, DocbookConverter& converter, ImportConte
     if (root.self_closing) return {};
     RootOutput output(sink);
     MarkedBlocks content;
-    return converter.import_docbook_blocks(root.name, content,
-                                           [&output](MarkedBlocks& blocks) { output.flush(blocks); });
+    return converter.import_docbook_blocks(root.name, content, &output);
 }
 
 // Blank text and roots, one after another.

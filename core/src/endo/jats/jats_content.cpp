@@ -9,6 +9,8 @@
 #include "dendron/writable_values.hpp"
 #include "dialektos/unicode.hpp"
 #include "endo/labelled_link.hpp"
+#include "endo/streamed_levels.hpp"
+#include "endo/trimmed_item_parts.hpp"
 #include "endo/tree_builders.hpp"
 #include "endo/whitespace.hpp"
 #include "endo/writable.hpp"
@@ -72,12 +74,26 @@ std::string direct_text(const std::vector<Inline>& inlines) {
     return text;
 }
 
+Result<JatsBlocks> convert_level(JatsWalk& walk, std::size_t start, std::string_view close, std::size_t depth,
+                                 StreamedLevel* level);
+Result<std::size_t> read_inlines(JatsWalk& walk, std::size_t start, std::string_view close, TrimmedItemParts& items,
+                                 CompactBlocks& notes, bool release);
+
+std::vector<Block> released(MarkedBlocks&& blocks) { return released_blocks(std::move(blocks)); }
+
+// A section's first block as its lemma when it is a title.
+std::optional<std::vector<Inline>> title_lemma(MarkedBlocks& blocks) {
+    std::optional<Block> title = blocks.take_first(BlockMark::Title);
+    if (!title) return std::nullopt;
+    return std::move(std::get<Block::Paragraph>(title->node).inlines);
+}
+
 class BlockStep {
 public:
-    // With a `sink`, the level's blocks go there as they are read, and a
-    // long paragraph in parts.
-    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth, ImportSink* sink)
-        : walk_(walk), blocks_(blocks), depth_(depth), sink_(sink) {}
+    // With a `level`, the level's blocks go there as they are read, a
+    // section or quotation in pieces, and a long paragraph in parts.
+    BlockStep(JatsWalk& walk, MarkedBlocks& blocks, std::size_t depth, StreamedLevel* level)
+        : walk_(walk), blocks_(blocks), depth_(depth), level_(level) {}
 
     // Converts the element whose start tag `open` stands before `start`;
     // gives the index after it.
@@ -90,8 +106,13 @@ public:
     }
 
 private:
+    // The sink the next block may go to in pieces, if any.
+    ImportSink* stream() { return level_ != nullptr ? level_->stream(blocks_) : nullptr; }
+
     Result<std::size_t> paragraph(std::size_t start, const XmlOpen& open) {
-        if (sink_ != nullptr && !open.self_closing) return streamed_paragraph(start, open);
+        if (level_ != nullptr && !open.self_closing) {
+            if (ImportSink* const sink = stream()) return streamed_paragraph(start, open, *sink);
+        }
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
         if (!content->inlines.empty()) blocks_.push(Block::Paragraph{std::move(content->inlines)});
@@ -101,17 +122,17 @@ private:
 
     // The level's blocks before it have gone to the sink: the paragraph's
     // parts, and then its rest, go there too; its notes follow it.
-    Result<std::size_t> streamed_paragraph(std::size_t start, const XmlOpen& open) {
-        Result<JatsInlines> content = convert_jats_inlines(walk_, start, open.name, sink_);
+    Result<std::size_t> streamed_paragraph(std::size_t start, const XmlOpen& open, ImportSink& sink) {
+        Result<JatsInlines> content = convert_jats_inlines(walk_, start, open.name, &sink);
         if (!content) return std::move(content).error();
-        if (sink_->in_paragraph_parts()) {
-            sink_->block(Block::Paragraph{std::move(content->inlines)});
+        if (sink.in_paragraph_parts()) {
+            sink.block(Block::Paragraph{std::move(content->inlines)});
         } else if (!content->inlines.empty()) {
             blocks_.push(Block::Paragraph{std::move(content->inlines)});
         }
         // One note tree at a time.
-        for (Block& block : released_blocks(std::exchange(blocks_, {}))) sink_->block(std::move(block));
-        content->notes.release([&](Block note) { sink_->block(std::move(note)); });
+        level_->flush(blocks_);
+        content->notes.release([&](Block note) { sink.block(std::move(note)); });
         return content->next;
     }
 
@@ -125,21 +146,43 @@ private:
 
     // A section needs a title that says something: its lemma cannot be empty.
     Result<std::size_t> section(std::size_t start, const XmlOpen& open) {
+        const std::string_view symbol = section_symbols[std::min(depth_, section_symbols.size() - 1)];
+        if (ImportSink* const sink = stream()) {
+            TitledLevel section(*sink, std::get<Block::Para>(para(symbol, {}, {}).node), title_lemma, released);
+            Result<JatsBlocks> content = pieces_of(start, open, depth_ + 1, section);
+            if (!content) return std::move(content).error();
+            if (!section.opened()) return walk_.error("sec without a title");
+            sink->close();
+            return content->next;
+        }
         Result<JatsBlocks> content = blocks_of(walk_, start, open, depth_ + 1);
         if (!content) return std::move(content).error();
         std::optional<Block> title = content->blocks.take_first(BlockMark::Title);
         std::vector<Inline>* lemma = title ? &std::get<Block::Paragraph>(title->node).inlines : nullptr;
         if (lemma == nullptr || lemma->empty()) return walk_.error("sec without a title");
-        const std::string_view symbol = section_symbols[std::min(depth_, section_symbols.size() - 1)];
         blocks_.push(para(symbol, std::move(*lemma), released_blocks(std::move(content->blocks))));
         return content->next;
     }
 
     Result<std::size_t> quotation(std::size_t start, const XmlOpen& open) {
+        if (ImportSink* const sink = stream()) {
+            sink->open(para(blockquote_symbol, {}, {}));
+            SinkLevel body(*sink, released);
+            Result<JatsBlocks> content = pieces_of(start, open, depth_, body);
+            if (!content) return std::move(content).error();
+            sink->close();
+            return content->next;
+        }
         Result<JatsBlocks> content = blocks_of(walk_, start, open, depth_);
         if (!content) return std::move(content).error();
         blocks_.push(para(blockquote_symbol, {}, released_blocks(std::move(content->blocks))));
         return content->next;
+    }
+
+    // blocks_of with the blocks going to `level` as they are read.
+    Result<JatsBlocks> pieces_of(std::size_t start, const XmlOpen& open, std::size_t depth, StreamedLevel& level) {
+        if (open.self_closing) return JatsBlocks{{}, start};
+        return convert_level(walk_, start, open.name, depth, &level);
     }
 
     void push_notes(CompactBlocks notes) {
@@ -149,12 +192,15 @@ private:
     JatsWalk& walk_;
     MarkedBlocks& blocks_;
     std::size_t depth_;
-    ImportSink* sink_;
+    StreamedLevel* level_;
 };
 
+// With `release`, the tokens read are let go of, the start tag of an
+// element too once its content is read: nothing refers to it after.
 class InlineStep {
 public:
-    InlineStep(JatsWalk& walk, JatsInlines& out) : walk_(walk), out_(out) {}
+    InlineStep(JatsWalk& walk, TrimmedItemParts& items, CompactBlocks& notes, bool release)
+        : walk_(walk), items_(items), notes_(notes), release_(release) {}
 
     Result<std::size_t> element(std::size_t start, const XmlOpen& open) {
         if (open.name == "bold") return wrapped(start, open, "*");
@@ -167,13 +213,18 @@ public:
     }
 
 private:
+    // Opened before its content is read, which may go on in parts.
     Result<std::size_t> wrapped(std::size_t start, const XmlOpen& open, std::string_view symbol) {
-        Result<JatsInlines> content = inlines_of(walk_, start, open);
-        if (!content) return std::move(content).error();
-        push_separated(out_.inlines, Inline::EndoSimmere{std::string(symbol), std::move(content->inlines), {}, true},
-                       content->edges);
-        out_.notes.append(std::move(content->notes));
-        return content->next;
+        items_.open(Inline::EndoSimmere{std::string(symbol), {}, {}, true});
+        std::size_t next = start;
+        if (!open.self_closing) {
+            const std::string close(open.name);
+            Result<std::size_t> read = read_inlines(walk_, start, close, items_, notes_, release_);
+            if (!read) return std::move(read).error();
+            next = *read;
+        }
+        items_.close();
+        return next;
     }
 
     // Literal text stands on one line: its white space runs become spaces.
@@ -182,7 +233,7 @@ private:
         if (!content) return std::move(content).error();
         const std::string text = collapse_whitespace(content->text);
         if (!text.empty()) {
-            for (Inline& piece : literal_inlines(text)) out_.inlines.push_back(std::move(piece));
+            for (Inline& piece : literal_inlines(text)) items_.items().push_back(std::move(piece));
         }
         return content->next;
     }
@@ -192,14 +243,14 @@ private:
     Result<std::size_t> external_link(std::size_t start, const XmlOpen& open) {
         Result<JatsInlines> content = inlines_of(walk_, start, open);
         if (!content) return std::move(content).error();
-        out_.notes.append(std::move(content->notes));
+        notes_.append(std::move(content->notes));
         const std::optional<std::string_view> href = attribute_value(open.attrs, "xlink:href");
         const std::string_view target = href ? unicode::trim(*href) : std::string_view();
         if (!target.empty()) {
-            append_separated(out_.inlines, labelled_link(std::move(content->inlines), writable_parameter(target)),
+            append_separated(items_.items(), labelled_link(std::move(content->inlines), writable_parameter(target)),
                              content->edges);
         } else if (const std::string text = one_line(direct_text(content->inlines)); !text.empty()) {
-            push_separated(out_.inlines, link_inline(text), content->edges);
+            push_separated(items_.items(), link_inline(text), content->edges);
         }
         return content->next;
     }
@@ -212,7 +263,7 @@ private:
         const std::optional<std::string_view> rid = attribute_value(open.attrs, "rid");
         const std::vector<std::string> ids = rid ? split_ids(*rid) : std::vector<std::string>();
         if (ids.empty()) return walk_.error("xref without rid");
-        for (const std::string& id : ids) out_.inlines.emplace_back(Inline::Monosim{std::string(cite_symbol), id, {}});
+        for (const std::string& id : ids) items_.items().emplace_back(Inline::Monosim{std::string(cite_symbol), id, {}});
         if (open.self_closing) return start;
         return walk_.tokens.skip(start, open.name);
     }
@@ -224,24 +275,26 @@ private:
         name += std::to_string(++walk_.notes);
         Result<JatsBlocks> content = blocks_of(walk_, start, open, 0);
         if (!content) return std::move(content).error();
-        out_.inlines.emplace_back(Inline::Deixis{std::string(footnote_symbol), name, {}});
-        out_.notes.push(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
+        items_.items().emplace_back(Inline::Deixis{std::string(footnote_symbol), name, {}});
+        notes_.push(para(footnote_symbol, {}, released_blocks(std::move(content->blocks)),
                                   Suffix{std::move(name), {}}));
         return content->next;
     }
 
     JatsWalk& walk_;
-    JatsInlines& out_;
+    TrimmedItemParts& items_;
+    CompactBlocks& notes_;
+    bool release_;
 };
 
-}  // namespace
-
-Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::string_view close,
-                                       std::size_t depth, ImportSink* sink) {
-    Result<NestingDepth::Level> level = walk.context.enter();
-    if (!level) return std::move(level).error();
+// With a `level`, the tokens read are let go of: `close` is kept.
+Result<JatsBlocks> convert_level(JatsWalk& walk, std::size_t start, std::string_view end_tag, std::size_t depth,
+                                 StreamedLevel* level) {
+    Result<NestingDepth::Level> nested = walk.context.enter();
+    if (!nested) return std::move(nested).error();
+    const std::string close(end_tag);
     JatsBlocks out{{}, 0};
-    BlockStep step(walk, out.blocks, depth, sink);
+    BlockStep step(walk, out.blocks, depth, level);
     for (std::size_t i = start;;) {
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
@@ -265,60 +318,64 @@ Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::s
             if (!next) return std::move(next).error();
             i = *next;
         }
-        if (sink != nullptr) {
-            for (Block& block : released_blocks(std::exchange(out.blocks, {}))) sink->block(std::move(block));
+        if (level != nullptr) {
+            level->flush(out.blocks);
             walk.tokens.release(i);
         }
     }
     return walk.error(unterminated(close));
 }
 
-Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view end_tag,
-                                         ImportSink* parts) {
+Result<std::size_t> read_inlines(JatsWalk& walk, std::size_t start, std::string_view close, TrimmedItemParts& items,
+                                 CompactBlocks& notes, bool release) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
-    // Kept: with parts, the start tag that names it is let go of.
-    const std::string close(end_tag);
-    JatsInlines out{{}, {}, 0, {}};
-    InlineStep step(walk, out);
+    InlineStep step(walk, items, notes, release);
     for (std::size_t i = start;;) {
-        if (parts != nullptr) {
-            walk.tokens.release(i);
-            if (ImportSink::part_ready(out.inlines)) {
-                // As the whole run is made once read: each part ends in markup,
-                // its separators settled before its start is trimmed.
-                settle_separators(out.inlines);
-                if (!parts->in_paragraph_parts()) trim_run_start(out.inlines);
-                isolate_trailing_backslashes(out.inlines);
-                parts->paragraph_part(out.inlines);
-            }
-        }
+        if (release) walk.tokens.release(i);
         Result<const XmlToken*> at = walk.tokens.at(i);
         if (!at) return std::move(at).error();
         if (*at == nullptr) break;
         const XmlToken& token = **at;
         if (const auto* text = std::get_if<XmlText>(&token)) {
             std::string collapsed = collapse_whitespace(decode_xml_entities(text->text));
-            if (!collapsed.empty()) out.inlines.emplace_back(Inline::Text{std::move(collapsed)});
+            if (!collapsed.empty()) items.items().emplace_back(Inline::Text{std::move(collapsed)});
             ++i;
         } else if (const auto* end = std::get_if<XmlClose>(&token)) {
             if (end->name != close) return walk.error(unsupported(token, " inline"));
-            if (parts == nullptr || !parts->in_paragraph_parts()) {
-                out.edges = trim_run_edges(out.inlines);
-            } else {
-                settle_separators(out.inlines);
-                out.edges.end = trim_run_end(out.inlines);
-            }
-            isolate_trailing_backslashes(out.inlines);
-            out.next = i + 1;
-            return out;
+            return i + 1;
         } else {
             Result<std::size_t> next = step.element(i + 1, std::get<XmlOpen>(token));
             if (!next) return std::move(next).error();
             i = *next;
+            items.hand_on_if_ready();
         }
     }
     return walk.error(unterminated(close));
+}
+
+}  // namespace
+
+Result<JatsBlocks> convert_jats_blocks(JatsWalk& walk, std::size_t start, std::string_view close,
+                                       std::size_t depth, ImportSink* sink) {
+    if (sink == nullptr) return convert_level(walk, start, close, depth, nullptr);
+    SinkLevel body(*sink, released);
+    return convert_level(walk, start, close, depth, &body);
+}
+
+Result<JatsInlines> convert_jats_inlines(JatsWalk& walk, std::size_t start, std::string_view end_tag,
+                                         ImportSink* parts) {
+    // Kept: with parts, the start tag that names it is let go of.
+    const std::string close(end_tag);
+    TrimmedItemParts items(parts);
+    JatsInlines out{{}, {}, 0, {}};
+    Result<std::size_t> next = read_inlines(walk, start, close, items, out.notes, parts != nullptr);
+    if (!next) return std::move(next).error();
+    TrimmedInlines rest = items.take();
+    out.inlines = std::move(rest.inlines);
+    out.edges = rest.edges;
+    out.next = *next;
+    return out;
 }
 
 std::vector<Block> released_blocks(MarkedBlocks blocks) {
