@@ -41,7 +41,7 @@ std::size_t item_count(const std::vector<Inline>& list) {
 
 // A sink that takes pieces and parts as the import writer does, and records
 // the size of each part (its items at any depth) and whether each ends in
-// markup.
+// markup, and the lines of each verse part of a line block.
 class PartRecorder final : public ImportSink {
 public:
     Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
@@ -49,6 +49,7 @@ public:
     std::vector<std::size_t> part_sizes;
     bool parts_end_in_markup = true;
     std::size_t blocks_after_parts = 0;  // the first block given after parts: the paragraph's rest
+    std::vector<std::size_t> verse_part_lines;
 
 private:
     void accept(Block&&) override {
@@ -63,6 +64,11 @@ private:
     }
     // An opening part ends in the item it opens.
     void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
+    void accept_verse_part(const Block& part, bool) override {
+        std::size_t lines = 0;
+        for (const Strophe& strophe : std::get<Block::Stichoi>(part.node).strophes) lines += strophe.size();
+        verse_part_lines.push_back(lines);
+    }
 
     bool in_paragraph_ = false;
 };
@@ -89,6 +95,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"html", import_html,
          "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
+        // A typed paragraph: its items are the content of its one sim.
+        {"usfm typed", import_usfm,
+         "\\id GEN\n\\c 1\n\\m\n" + repeated("\\v 1 x \\nd y\\nd*\nmore \n", 1500) + "\\li1\n\\v 2 z\n"},
         {"usx", import_usx,
          "<usx version='3.0'><book code='GEN'/><para style='p'>" +
              repeated("<verse number='1'/>x <char style='nd'>L</char>\\<char style='w'>w</char>", 1500) +
@@ -148,6 +157,25 @@ TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
     EXPECT_EQ(quote.children[0], Block(Block::Paragraph{{text("x"), anchor, anchor, text("y")}}));
     EXPECT_EQ(blocks[1], Block(Block::Paragraph{{text("z")}}));
     EXPECT_TRUE(first.empty());
+}
+
+// A long poem goes in parts of a bounded number of lines, its strophes
+// going on across parts; written as they come, they give the whole text.
+TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
+    const std::vector<LongParagraph> poems = {
+        {"usfm verses", import_usfm, "\\id GEN\n\\c 1\n\\q1\n" + repeated("\\v 1 x \\nd y\\nd*\nz\n", 2000) + "\\p a\n"},
+        {"usfm strophes", import_usfm,
+         "\\id GEN\n\\c 1\n" + repeated("\\q1 x\n\\q2 \\v 2 y\n\\b\n\\b\n", 700) + "\\q1\n\\c 2\n\\q1 w\n"},
+    };
+    for (const LongParagraph& poem : poems) {
+        PartRecorder sink;
+        ASSERT_TRUE(poem.importer(poem.text, sink).ok()) << poem.format;
+        const std::vector<std::size_t>& lines = sink.verse_part_lines;
+        EXPECT_GE(lines.size(), 3u) << poem.format;
+        EXPECT_LE(*std::max_element(lines.begin(), lines.end()), 512u) << poem.format;
+        const std::string failure = check_streamed_import(poem.importer, poem.text, local_dialektoi().path());
+        EXPECT_TRUE(failure.empty()) << poem.format << "\n" << failure.substr(0, 2000);
+    }
 }
 
 // A BibTeX entry of very many fields goes in pieces, one field at a time.
