@@ -8,6 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
+#include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/scripture/usx_inlines.hpp"
 #include "endo/xml/xml_walk.hpp"
@@ -39,7 +40,7 @@ bool all_blank(const Inlines& inlines) {
 
 class UsxImporter {
 public:
-    UsxImporter(std::string_view text, ImportSink& sink) : tokens_(text), sink_(sink) {}
+    UsxImporter(std::string_view text, ImportSink& sink) : tokens_(text), sink_(sink), poem_(sink) {}
 
     // Reads the whole text; a tokenizer error anywhere wins over an error of
     // the import before it, as if the text had been tokenized first.
@@ -55,8 +56,10 @@ private:
     void chapter(const XmlOpen& open);
     Status para(const XmlOpen& open);
     Status styled_para(std::string_view style, Inlines inlines);
-    void strophe_break();
-    void close_poetry() { poetry_block(strophe_, strophes_, blocks_); }
+    void strophe_break() { poem_.break_strophe(); }
+    void close_poetry() { poem_.close(blocks_); }
+    // Whether what is read now is the book's next block.
+    bool next_block() const { return book_open_ && blocks_.empty(); }
     // Hands the finished blocks to the open book; before the first book
     // they wait for it.
     void hand_over();
@@ -72,8 +75,7 @@ private:
     // so a long book is never held whole.
     bool book_open_ = false;
     std::vector<Block> blocks_;  // finished, not yet handed over
-    Strophe strophe_;
-    std::vector<Strophe> strophes_;
+    Poem poem_;
 };
 
 Status UsxImporter::run() {
@@ -141,8 +143,7 @@ Status UsxImporter::para(const XmlOpen& open) {
     // Kept: the para's tokens, its start tag too, go as its content is read.
     const std::string style(*found);
     // A plain paragraph is the book's next block once nothing waits before it.
-    const bool plain = canonical_usfm_marker(style) == "p" && book_open_ && blocks_.empty() && strophe_.empty() &&
-                       strophes_.empty();
+    const bool plain = canonical_usfm_marker(style) == "p" && next_block() && !poem_.open();
     Result<ConvertedInlines> content = import_usx_para_inlines(walk_, next_, plain ? &sink_ : nullptr);
     if (!content) return std::move(content).error();
     next_ = content.value().next;
@@ -153,7 +154,7 @@ Status UsxImporter::styled_para(std::string_view style, Inlines inlines) {
     if (const auto level = poetry_level(style)) {
         Inlines line;
         line.push_back(phrase(*level, std::move(inlines)));
-        strophe_.push_back(std::move(line));
+        poem_.add_line(std::move(line), next_block());
         return {};
     }
     // A blank "b" is the strophe break, however it is written.
@@ -174,12 +175,6 @@ Status UsxImporter::styled_para(std::string_view style, Inlines inlines) {
         return context_.error(message);
     }
     return {};
-}
-
-void UsxImporter::strophe_break() {
-    if (strophe_.empty()) return;
-    strophes_.push_back(std::move(strophe_));
-    strophe_.clear();
 }
 
 void UsxImporter::hand_over() {
