@@ -162,14 +162,13 @@ TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
 // A long poem goes in parts of a bounded number of lines, its strophes
 // going on across parts; written as they come, they give the whole text.
 TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
+    const std::string usx_strophes =
+        repeated("<para style='q1'>x <char style='nd'>L</char></para><para style='b'/><para style='q2'>y</para>", 700);
     const std::vector<LongParagraph> poems = {
         {"usfm verses", import_usfm, "\\id GEN\n\\c 1\n\\q1\n" + repeated("\\v 1 x \\nd y\\nd*\nz\n", 2000) + "\\p a\n"},
         {"usfm strophes", import_usfm,
          "\\id GEN\n\\c 1\n" + repeated("\\q1 x\n\\q2 \\v 2 y\n\\b\n\\b\n", 700) + "\\q1\n\\c 2\n\\q1 w\n"},
-        {"usx", import_usx,
-         "<usx version='3.0'><book code='GEN'/>" +
-             repeated("<para style='q1'>x <char style='nd'>L</char></para><para style='b'/><para style='q2'>y</para>", 700) +
-             "<para style='p'>z</para></usx>"},
+        {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;
