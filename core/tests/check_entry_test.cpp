@@ -227,6 +227,11 @@ TEST(CheckEntry, LargeItemsAndBlocksAreWrittenInParts) {
         {concat({"@@@!koine\n\n@@:x @*", lines, "*@ y:@@(ax) z\n"}), true},
         {concat({"@@@!koine\n\n@@@!(koine)\n@*", lines, "*@\n!@@@\n"}), true},
         {concat({"@@@!koine\n\n@@@= lemma @/x/@\n", repeated(verse, 60), "=@@@(lb) hy @*p*@\n"}), true},
+        // Long verse lines: first in the block, going on with a strophe,
+        // beginning one, last before the closer, one emphasis holding one.
+        {concat({"@@@!koine\n\n@@@=\n", line, "\nnext\n", line, "\n\n", line, "\n", verse, "  @/", line,
+                 "/@\n", line, "\n=@@@ hy\n"}),
+         true},
         {concat({"@@@!koine\n\n@# L @*", line, "*@\nbody\n@## ", line, "\nsub\n##@\n#@\n"}), false},
         {concat({"@@@!koine\n\n@\"\nquoted\n\"@(q) ", line, "\n"}), false},
         {concat({"@@@!koine\n\n@@@= ", line, "\nshort\n=@@@ ", line, "\n"}), false},

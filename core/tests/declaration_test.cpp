@@ -149,6 +149,35 @@ TEST(Declaration, WindowSplitsEveryLengthLikeTheWholeText) {
     }
 }
 
+// A search for a line from any line of any cut finds the first line that
+// holds what it looks for, as the whole split numbers it, whether the lines
+// before were split, dropped or neither; a drop past the lines split counts
+// the carriage returns it skips as a split would.
+TEST(Declaration, LineSearchFindsTheFirstLineThatHolds) {
+    const std::string pattern = "ab\r\n\nxb\r\r\n  ab\n" + std::string(70, 'y') + "\nab\nz";
+    for (std::size_t length = 0; length <= pattern.size(); ++length) {
+        const std::string_view text = std::string_view(pattern).substr(0, length);
+        const Lines all = split_document_lines(text);
+        for (std::size_t from = 0; from <= all.size(); ++from) {
+            for (const bool dropped : {false, true}) {
+                DocumentLines lines(text);
+                if (dropped) lines.drop_before(from);
+                const auto found = lines.find_line(from, [](std::string_view line) { return line.ends_with("b"); });
+                std::size_t expected = from;
+                while (expected < all.size() && !all[expected].ends_with("b")) ++expected;
+                ASSERT_EQ(found.has_value(), expected < all.size()) << length << " " << from;
+                if (found) {
+                    EXPECT_EQ(found->index, expected) << length << " " << from;
+                    EXPECT_EQ(found->text, all[expected]) << length << " " << from;
+                }
+            }
+        }
+        DocumentLines skipped(text);
+        skipped.drop_before(all.size());
+        EXPECT_EQ(skipped.carriage_return_met(), text.find('\r') != std::string_view::npos) << length;
+    }
+}
+
 TEST(Declaration, PathAndDirectoryGoIntoTheState) {
     auto prepared = prepare_document("@@@!koine", "sub/dir/x.ild");
     ASSERT_TRUE(prepared);

@@ -46,7 +46,9 @@ public:
     // what comes before the current line while the line may still meet the
     // closer of the enclosing block (it is read then), all of it once the
     // line is longer than that closer.
-    std::size_t settled() const { return paragraph_ && line_may_meet_block_closer() ? line_.line_start : out_.size(); }
+    std::size_t settled() const {
+        return (paragraph_ || phrase_) && line_may_meet_block_closer() ? line_.line_start : out_.size();
+    }
     // The first `size` bytes of the text written, no more than settled(),
     // have gone elsewhere: positions after them move back, and none before
     // them is remembered any longer (the latest escape only matters within
@@ -97,6 +99,12 @@ public:
     // writes the opener, each its lines; the block's next() then brings the
     // closing line.
     void verse_part(const Block& part, bool continues);
+    // One long verse line in parts (see BlockSink::verse_line_start): the
+    // lines of `part` as verse_part writes them, then the line begun,
+    // after a blank line unless it goes on with the last strophe; its items
+    // then come as a paragraph's, and verse_line_end() brings the rest.
+    void verse_line_start(const Block& part, bool continues, bool in_strophe);
+    void verse_line_end(const std::vector<Inline>& rest);
 
     // A lemma in parts: `head` is the Para or Stichoi as it opens, without
     // its lemma. The opener is written up to the lemma, whose items the
@@ -412,9 +420,9 @@ private:
         bool written = false;
     };
     std::optional<VerseInParts> verse_;
-    // While a lemma or a hypograph is written in parts: where its text
-    // begins (trimmed back to there at its end), what its last item written
-    // left, and for a lemma how the block's body ends.
+    // While a lemma, a hypograph or a verse line is written in parts: where
+    // its text begins (trimmed back to there at its end), what its last
+    // item written left, and for a lemma how the block's body ends.
     struct PhraseInParts {
         std::size_t start;
         After previous;

@@ -342,6 +342,18 @@ void TreeWriter::verse_part(const Block& part, bool continues) {
     strophes(x.strophes, verse_->end.closer, verse_->written, continues);
 }
 
+void TreeWriter::verse_line_start(const Block& part, bool continues, bool in_strophe) {
+    verse_part(part, continues);
+    if (verse_->written && !in_strophe) out_ += '\n';
+    verse_->written = true;
+    begin_text_lines(Lines::Verse, verse_->end.closer);
+    phrase_.emplace(PhraseInParts{out_.size(), {}, {}});
+}
+
+// The line ends as a phrase does; it holds the items of its parts, so it is
+// never empty.
+void TreeWriter::verse_line_end(const std::vector<Inline>& rest) { finish_phrase(rest); }
+
 void TreeWriter::begin_verse(const Block::Stichoi& x) {
     if (verse_) return;
     if (phrase_) {

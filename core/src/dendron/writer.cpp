@@ -125,6 +125,16 @@ void DocumentWriter::verse_part(const Block& part, bool continues) {
     state_->hand_over(piece_size);
 }
 
+void DocumentWriter::verse_line_start(const Block& part, bool continues, bool in_strophe) {
+    state_->writer.verse_line_start(part, continues, in_strophe);
+    state_->hand_over(piece_size);
+}
+
+void DocumentWriter::verse_line_end(const std::vector<Inline>& rest) {
+    state_->writer.verse_line_end(rest);
+    state_->hand_over(piece_size);
+}
+
 void DocumentWriter::lemma_start(const Block& head) { state_->writer.lemma_start(head); }
 
 void DocumentWriter::hypograph_start(const Block& tail) { state_->writer.hypograph_start(tail); }

@@ -76,6 +76,13 @@ public:
     // hypograph and the suffix, and any strophes left, which go on from
     // none.
     void verse_part(const Block& part, bool continues);
+    // One long verse line in parts: the lines of `part` as verse_part()
+    // takes them, then the line begun, going on with their last strophe
+    // when `in_strophe`; its items come as a paragraph's do, through
+    // paragraph_part(), opening_part() and close_item(), and
+    // verse_line_end() brings the rest of them.
+    void verse_line_start(const Block& part, bool continues, bool in_strophe);
+    void verse_line_end(const std::vector<Inline>& rest);
     // A lemma or a hypograph in parts: the opener of `head` (a Para or a
     // Stichoi as it opens, without its lemma) up to its lemma, or the
     // closing line of `tail` (a Para whose body is written, or a Stichoi

@@ -86,6 +86,13 @@ public:
     void verse_part(Block& part, bool continues) override {
         if (!failure_ && take(localizer_.block(part))) writer_.verse_part(part, continues);
     }
+    bool takes_verse_line_parts() const override { return true; }
+    void verse_line_start(Block& part, bool continues, bool in_strophe) override {
+        if (!failure_ && take(localizer_.block(part))) writer_.verse_line_start(part, continues, in_strophe);
+    }
+    void verse_line_end(Block& rest) override {
+        if (!failure_ && take(localizer_.block(rest))) writer_.verse_line_end(std::get<Block::Paragraph>(rest.node).inlines);
+    }
     bool takes_phrase_parts() const override { return true; }
     void lemma_start(Block& head) override {
         if (!failure_ && take(localizer_.block(head))) writer_.lemma_start(head);
@@ -153,6 +160,11 @@ public:
     void item_end(Block& part) override { target_.close_item(std::get<Block::Paragraph>(part.node).inlines.front()); }
     bool takes_verse_parts() const override { return true; }
     void verse_part(Block& part, bool continues) override { target_.verse_part(part, continues); }
+    bool takes_verse_line_parts() const override { return true; }
+    void verse_line_start(Block& part, bool continues, bool in_strophe) override {
+        target_.verse_line_start(part, continues, in_strophe);
+    }
+    void verse_line_end(Block& rest) override { target_.verse_line_end(std::get<Block::Paragraph>(rest.node).inlines); }
     bool takes_phrase_parts() const override { return true; }
     void lemma_start(Block& head) override { target_.lemma_start(head); }
     void hypograph_start(Block& tail) override { target_.hypograph_start(tail); }

@@ -79,11 +79,19 @@ bool DocumentLines::split_to(std::size_t i) {
     return i < end_line();
 }
 
+// The lines not split yet are skipped without being held, their carriage
+// returns counted as a split would.
 void DocumentLines::drop_unsplit(std::size_t i) {
-    has(i - 1);  // lines not split yet are dropped all the same
-    const std::size_t dropped = std::min(i - first_, held_.size() - head_);
-    head_ += dropped;
-    first_ += dropped;
+    first_ = end_line();
+    held_.clear();
+    head_ = 0;
+    while (first_ < i && unsplit_ < text_.size()) {
+        const std::size_t feed = line_feed.find_in(text_, unsplit_);
+        carriage_return_met_ = carriage_return_met_ || text_.substr(unsplit_, feed - unsplit_).find('\r') != std::string_view::npos;
+        unsplit_ = std::min(feed + 1, text_.size());
+        ++first_;
+    }
+    scanned_ = std::max(scanned_, unsplit_);
 }
 
 std::string document_directory(std::string_view path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,29 @@ public:
     // The offset in the text before which every line has been dropped.
     std::size_t dropped_bytes() const {
         return head_ < held_.size() ? static_cast<std::size_t>(held_[head_].data() - text_.data()) : unsplit_;
+    }
+
+    // The first line from line `i` on (not dropped) for which `holds(line)`
+    // is true, with its number, read without being held: a search over very
+    // many lines does not hold a view of each.
+    struct FoundLine {
+        std::size_t index;
+        std::string_view text;
+    };
+    template <class Holds>
+    std::optional<FoundLine> find_line(std::size_t i, Holds&& holds) {
+        if (!has(i)) return std::nullopt;
+        // The lines held first, then the rest of the text from the first
+        // line not split.
+        for (; i < end_line(); ++i) {
+            if (holds((*this)[i])) return FoundLine{i, (*this)[i]};
+        }
+        for (std::size_t start = unsplit_; start < text_.size(); ++i) {
+            const DocumentLine line = document_line_at(text_, start);
+            if (holds(line.text)) return FoundLine{i, line.text};
+            start = line.next;
+        }
+        return std::nullopt;
     }
 
     // Drops the lines before line `i`: the reader never reads them again.

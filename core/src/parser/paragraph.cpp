@@ -76,6 +76,9 @@ Result<LineOutcome> collect_paragraph(ParserState& state, const Dialektos& diale
     std::string& joined = state.paragraph_text;
     bool copied = false;
     for (++state.pos; state.lines.has(state.pos); ++state.pos) {
+        // The lines read are in `source` or `joined` now: a paragraph of
+        // very many short lines does not hold a view of each.
+        state.lines.drop_before(state.pos);
         const std::string_view line = unicode::trim_start(state.lines[state.pos]);
         if (ends_paragraph(state, dialektos, line, closer)) break;
         if (!copied && line.data() == source.data() + source.size() + 1) {

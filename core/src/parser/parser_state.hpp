@@ -82,6 +82,21 @@ public:
         (void)part;
         (void)continues;
     }
+    // Whether the sink, taking a line block in parts, also takes one long
+    // verse line in parts, as it takes a paragraph's. `verse_line_start`
+    // gives the block as verse_part does, with the lines read before the
+    // long one (perhaps none); the long line then begins a strophe, or goes
+    // on with the last one when `in_strophe`. Its items come as a
+    // paragraph's do (paragraph_part, opening_part, item_end), and
+    // `verse_line_end` brings the rest of them (`rest` is a Paragraph
+    // holding only them). The lines after it go on with its strophe.
+    virtual bool takes_verse_line_parts() const { return false; }
+    virtual void verse_line_start(Block& part, bool continues, bool in_strophe) {
+        (void)part;
+        (void)continues;
+        (void)in_strophe;
+    }
+    virtual void verse_line_end(Block& rest) { (void)rest; }
 
     // Whether the sink takes a long lemma or hypograph in parts, as it
     // takes a paragraph's. Before its first part comes `lemma_start`, with

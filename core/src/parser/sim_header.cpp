@@ -30,11 +30,12 @@ bool streams_phrases(const ParserState& state) {
     return state.sink != nullptr && state.sink->takes_phrase_parts();
 }
 
-// Where the parts of a lemma or a hypograph go: to the parse's sink, told
-// first of the block they begin in (see BlockSink::takes_phrase_parts).
+// Where the parts of a lemma, a hypograph or a verse line go: to the
+// parse's sink, told first, by `start`, of the block they begin in (see
+// BlockSink::takes_phrase_parts and BlockSink::verse_line_start).
 class PhraseParts final : public BlockSink {
 public:
-    PhraseParts(BlockSink& sink, Block& start, bool lemma) : sink_(sink), start_(start), lemma_(lemma) {}
+    PhraseParts(BlockSink& sink, std::function<void()> start) : sink_(sink), start_(std::move(start)) {}
 
     // Whether a part has gone to the sink.
     bool started() const { return started_; }
@@ -58,16 +59,11 @@ private:
     void start() {
         if (started_) return;
         started_ = true;
-        if (lemma_) {
-            sink_.lemma_start(start_);
-        } else {
-            sink_.hypograph_start(start_);
-        }
+        start_();
     }
 
     BlockSink& sink_;
-    Block& start_;
-    bool lemma_;
+    std::function<void()> start_;
     bool started_ = false;
 };
 
@@ -86,7 +82,7 @@ Result<std::vector<Inline>> inline_content(const ParserState& state, const Diale
 Result<std::vector<Inline>> lemma_content(const ParserState& state, const Dialektos& dialektos,
                                           std::string_view text, std::uint64_t index, Block* head) {
     if (head == nullptr) return inline_content(state, dialektos, text, index, true);
-    PhraseParts parts(*state.sink, *head, true);
+    PhraseParts parts(*state.sink, [&] { state.sink->lemma_start(*head); });
     return inline_content(state, dialektos, text, index, true, &parts);
 }
 
@@ -162,13 +158,19 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
     bool handed = false;
     std::vector<Inline> kept_lemma;
     std::size_t lines = 0;
-    const auto hand_on = [&] {
+    // With `long_line`, the lines read so far go with the start of a long
+    // line whose items follow in parts.
+    const auto hand_on = [&](bool long_line) {
         // The lemma goes with the first part only: the sink may have changed
         // it, which a later part must not bring again. A parse collecting
         // records reads it once the block is read.
         if (!handed && state.collect_records) kept_lemma = block.lemma;
         Block part(std::move(block));
-        parts->verse_part(part, continues);
+        if (long_line) {
+            parts->verse_line_start(part, continues, in_strophe);
+        } else {
+            parts->verse_part(part, continues);
+        }
         block = std::move(std::get<Block::Stichoi>(part.node));
         strophes.clear();
         block.lemma.clear();
@@ -176,10 +178,13 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
         lines = 0;
     };
     for (; state.lines.has(state.pos); ++state.pos) {
+        // No verse line is read again once parsed: a block of very many
+        // short lines does not hold a view of each.
+        state.lines.drop_before(state.pos);
         const std::string_view line = state.lines[state.pos];
         const std::string_view start_trimmed = unicode::trim_start(line);
         if (begins_with_closer(start_trimmed, closer)) {
-            if (handed && !strophes.empty()) hand_on();
+            if (handed && !strophes.empty()) hand_on(false);
             if (handed && state.collect_records) block.lemma = std::move(kept_lemma);
             return true;
         }
@@ -187,13 +192,23 @@ Result<bool> read_verse_body(ParserState& state, const Dialektos& dialektos, std
             in_strophe = false;
             continue;
         }
-        auto verse = parse_inline_text(state, dialektos, unicode::trim_end(line), state.pos);
+        // A line too long to hold as a tree goes to the sink in parts too.
+        std::optional<PhraseParts> line_parts;
+        if (parts != nullptr && parts->takes_verse_line_parts()) line_parts.emplace(*parts, [&] { hand_on(true); });
+        auto verse = parse_inline_text(state, dialektos, unicode::trim_end(line), state.pos, false,
+                                       line_parts ? &*line_parts : nullptr);
         if (!verse) return std::move(verse).error();
+        if (line_parts && line_parts->started()) {
+            Block rest(Block::Paragraph{std::move(verse).value()});
+            parts->verse_line_end(rest);
+            in_strophe = true;
+            continue;
+        }
         if (strophes.empty()) continues = in_strophe;
         if (strophes.empty() || !in_strophe) strophes.emplace_back();
         in_strophe = true;
         strophes.back().push_back(std::move(verse).value());
-        if (parts != nullptr && ++lines == verse_part_lines) hand_on();
+        if (parts != nullptr && ++lines == verse_part_lines) hand_on(false);
     }
     return false;
 }
@@ -226,7 +241,7 @@ Result<SuffixAndHypograph> read_closing_line(ParserState& state, const Dialektos
     std::optional<PhraseParts> parts;
     if (tail != nullptr) {
         suffix_of(*tail) = suffix->suffix;
-        parts.emplace(*state.sink, *tail, false);
+        parts.emplace(*state.sink, [&] { state.sink->hypograph_start(*tail); });
     }
     auto hypograph = inline_content(state, dialektos, rest, line, false, parts ? &*parts : nullptr);
     if (!hypograph) return std::move(hypograph).error();

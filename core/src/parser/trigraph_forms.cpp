@@ -57,17 +57,18 @@ Result<LineOutcome> read_monad_enlexis(ParserState& state, std::string_view rest
     }
     const std::uint64_t opener = state.pos;
     const std::string closer = trigraph_closer(state, '"');
+    // Each line is copied as it is read and then dropped, so a block of very
+    // many short lines does not hold a view of each beside its text.
+    std::string text;
     std::uint64_t end = opener + 1;
-    while (state.lines.has(end) && !begins_with_closer(unicode::trim_start(state.lines[end]), closer)) {
-        ++end;
+    for (; state.lines.has(end); state.lines.drop_before(++end)) {
+        const std::string_view line = state.lines[end];
+        if (begins_with_closer(unicode::trim_start(line), closer)) break;
+        if (end > opener + 1) text += '\n';
+        text += line;
     }
     if (!state.lines.has(end)) {
         return block_error(state, Error(ErrorKind::UnmatchedSim, sigils(state, 3) + "\""), opener);
-    }
-    std::string text;
-    for (std::uint64_t i = opener + 1; i < end; ++i) {
-        if (i > opener + 1) text += '\n';
-        text += state.lines[i];
     }
     if (!text.empty()) text += '\n';
     state.pos = end;
@@ -120,14 +121,16 @@ Result<LineOutcome> read_block_comment(ParserState& state, std::string_view rest
     // inline parser reads as a comment opened at its very start: the
     // paragraph either runs through that line or fails, so no line is
     // scanned twice.
-    std::uint64_t end = state.pos + 1;
-    while (state.lines.has(end) && state.lines[end].find(closer) == std::string_view::npos) ++end;
-    if (!state.lines.has(end)) {
+    // The lines scanned are not held: a comment of very many lines is read
+    // past, or read again as a paragraph line by line.
+    const auto end = state.lines.find_line(
+        state.pos + 1, [&](std::string_view line) { return line.find(closer) != std::string_view::npos; });
+    if (!end) {
         return block_error(state, Error(ErrorKind::UnmatchedSim, sigils(state, 3) + "/"),
                            state.pos);
     }
-    if (unicode::trim(state.lines[end]) != closer) return LineOutcome{ParagraphStart{}};
-    state.pos = end + 1;
+    if (unicode::trim(end->text) != closer) return LineOutcome{ParagraphStart{}};
+    state.pos = end->index + 1;
     return LineOutcome{NoBlock{}};
 }
 

@@ -37,8 +37,11 @@ bool bind_text_and_path(PyObject* args, PyObject* kwargs, const char* format, Py
 
 // The length, in characters, that a written text of `text` gets room for
 // at first: brachy's shortest forms keep a text about as long as its
-// source, plero's full names make it longer, by up to a half. A little more
-// room than that leaves the result little to outgrow or give back.
+// source, plero's full names make it longer, usually by up to a half but
+// several times over where sims stand close together ("@/x/@" is
+// "@{emphasis}x{emphasis}@"). A result that outgrows its room is copied
+// into a larger one, both held at once, so plero's room is generous: room
+// never written holds no memory.
 std::size_t expected_length(PyObject* text, std::size_t eighths) {
     const auto length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(text));
     return length / 8 * eighths + 4096;
@@ -109,7 +112,7 @@ PyObject* plero(PyObject*, PyObject* args, PyObject* kwargs) {
             !convert_str_or(path_object, "path", default_path, path)) {
             return nullptr;
         }
-        StrBuilder built(text_object, text.size(), expected_length(text_object, 12));
+        StrBuilder built(text_object, text.size(), expected_length(text_object, 64));
         Result<std::optional<std::string>> written = without_lock_into(built, text.size(), [&] {
             return write_plero(text, path, lang ? std::optional<std::string_view>(*lang) : std::nullopt,
                                appender(built), TextForm::Nfc, discarder(storage));
