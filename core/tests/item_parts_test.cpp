@@ -124,5 +124,42 @@ TEST(ItemParts, FirstPartOfEachListIsAnnounced) {
     EXPECT_EQ(depths, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+// Each part is shown before it goes on, its open items' contents in it.
+TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
+    PartSizes sink;
+    std::vector<std::size_t> shown;
+    ItemParts parts(&sink, {}, [&](std::vector<Inline>& part, std::size_t opens) {
+        std::vector<Inline>* list = &part;
+        for (std::size_t level = 0; level < opens; ++level) list = enclosed_items(list->back());
+        EXPECT_NE(list, nullptr);
+        shown.push_back(item_count(part));
+    });
+    read_paragraph(parts, 3000, [&] { parts.hand_on_if_ready(); });
+    parts.take();
+    EXPECT_EQ(shown, sink.sizes);
+}
+
+// Whether the list read into has items in the sink: the paragraph's and an
+// item's content once a part took them, not an item opened after the part.
+TEST(ItemParts, TellsWhetherTheListReadIntoWentOn) {
+    PartSizes sink;
+    ItemParts parts(&sink);
+    std::vector<bool> handed;
+    parts.open(strong());
+    handed.push_back(parts.items_handed());
+    for (std::size_t i = 0; i < ImportSink::part_items; ++i) parts.items().push_back(Inline::Deixis{"^", "n", {}});
+    parts.hand_on_if_ready();
+    handed.push_back(parts.items_handed());
+    parts.open(emphasis());
+    handed.push_back(parts.items_handed());
+    parts.close([](Inline&, bool) {});
+    handed.push_back(parts.items_handed());
+    parts.close([](Inline&, bool) {});
+    handed.push_back(parts.items_handed());
+    parts.take();
+    handed.push_back(parts.items_handed());
+    EXPECT_EQ(handed, (std::vector<bool>{false, true, false, true, true, false}));
+}
+
 }  // namespace
 }  // namespace ilvex

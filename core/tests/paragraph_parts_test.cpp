@@ -18,6 +18,7 @@
 #include "endo/light_markup/djot_importer.hpp"
 #include "endo/light_markup/markdown_importer.hpp"
 #include "endo/light_markup/rst_importer.hpp"
+#include "endo/scripture/osis_importer.hpp"
 #include "endo/scripture/usfm_importer.hpp"
 #include "endo/scripture/usx_importer.hpp"
 #include "endo/tei/tei_importer.hpp"
@@ -79,6 +80,10 @@ struct LongParagraph {
     std::string text;
 };
 
+std::string osis_book(const std::string& content) {
+    return "<osis><osisText><div type='book' osisID='Gen'>" + content + "</div></osisText></osis>";
+}
+
 std::vector<LongParagraph> long_paragraphs() {
     // Combining marks after markup, backslashes before it, white space at
     // both ends: what a part must be cut from as the whole paragraph is.
@@ -102,6 +107,20 @@ std::vector<LongParagraph> long_paragraphs() {
          "<usx version='3.0'><book code='GEN'/><para style='p'>" +
              repeated("<verse number='1'/>x <char style='nd'>L</char>\\<char style='w'>w</char>", 1500) +
              "</para><para style='q1'>q</para></usx>"},
+        // White space around trimmed items, items holding most of a
+        // paragraph or a title, verse marks right after markup.
+        {"osis", import_osis,
+         osis_book("<p> " +
+                   repeated("a <hi type='bold'> n </hi> <verse osisID='Gen.1.2'/>x\\<note type='crossReference'>r "
+                            "<reference> s</reference></note>" + mark,
+                            1200) +
+                   " </p><p>after</p>")},
+        {"osis quotation", import_osis,
+         osis_book("<p>x <q who='Jesus'> " + repeated("<hi type='italic'>i</hi><verse osisID='Gen.1.2'/>\\<lb/>", 1500) +
+                   " </q> y</p>")},
+        {"osis title note", import_osis,
+         osis_book("<title type='main' short='S'> <note> " + repeated("a<reference>n</reference> ", 2500) +
+                   "</note> </title><p>z</p>")},
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},
@@ -169,6 +188,8 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         {"usfm strophes", import_usfm,
          "\\id GEN\n\\c 1\n" + repeated("\\q1 x\n\\q2 \\v 2 y\n\\b\n\\b\n", 700) + "\\q1\n\\c 2\n\\q1 w\n"},
         {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
+        {"osis", import_osis,
+         osis_book("<lg>" + repeated("<l>x <hi type='bold'>L</hi></l><lg><l level='2'>y</l></lg>", 700) + "</lg><p>z</p>")},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;

@@ -5,7 +5,8 @@
 
 namespace ilvex {
 
-ItemParts::ItemParts(ImportSink* sink, FirstPart first_part) : sink_(sink), first_part_(std::move(first_part)) {
+ItemParts::ItemParts(ImportSink* sink, FirstPart first_part, EachPart each_part)
+    : sink_(sink), first_part_(std::move(first_part)), each_part_(std::move(each_part)) {
     levels_.emplace_back();
 }
 
@@ -56,6 +57,7 @@ void ItemParts::hand_on() {
         levels_[k - 1].content.push_back(std::move(shell));
     }
     std::vector<Inline>& part = levels_[sink_open_].content;
+    if (each_part_) each_part_(part, innermost - sink_open_);
     sink_->opening_part(part, innermost - sink_open_);
     part.clear();
     sink_open_ = innermost;

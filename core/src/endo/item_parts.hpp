@@ -26,9 +26,15 @@ public:
     // list once it is whole trims it here, since its start is never seen
     // again.
     using FirstPart = std::function<void(std::vector<Inline>& list, std::size_t depth)>;
+    // Called with each part just before it goes to the sink, the items it
+    // leaves open in it (the last item of the part holds the content of the
+    // first, whose last item holds that of the second, `opens` levels down):
+    // an importer that settles or rewrites each list once it is whole does
+    // it here to the lists as they go, whose ends it sees before the sink.
+    using EachPart = std::function<void(std::vector<Inline>& part, std::size_t opens)>;
 
     // With a null sink nothing is handed on: take() gives the whole list.
-    explicit ItemParts(ImportSink* sink, FirstPart first_part = {});
+    explicit ItemParts(ImportSink* sink, FirstPart first_part = {}, EachPart each_part = {});
     ItemParts(const ItemParts&) = delete;
     ItemParts& operator=(const ItemParts&) = delete;
 
@@ -59,6 +65,10 @@ public:
 
     // Whether items of this paragraph went to the sink.
     bool in_parts() const { return in_parts_; }
+    // Whether items of the list read into (items()) went to the sink, the
+    // last of them ending a part: what comes next follows markup, even
+    // where items() is empty.
+    bool items_handed() const { return in_parts_ && depth() == sink_open_; }
 
     // The paragraph's items once every item opened is closed: all of them,
     // or the rest after the parts, which the importer gives to the sink as
@@ -76,6 +86,7 @@ private:
 
     ImportSink* sink_;
     FirstPart first_part_;
+    EachPart each_part_;
     std::deque<Level> levels_;  // the paragraph first; a deque keeps each in place
     std::size_t sink_open_ = 0;  // how many of the items open the sink has open
     std::size_t nested_ = 0;     // items inside the items closed since the last part
