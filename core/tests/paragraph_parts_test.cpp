@@ -121,6 +121,15 @@ std::vector<LongParagraph> long_paragraphs() {
         {"osis title note", import_osis,
          osis_book("<title type='main' short='S'> <note> " + repeated("a<reference>n</reference> ", 2500) +
                    "</note> </title><p>z</p>")},
+        // One span holding most of a paragraph, a typed paragraph, a note.
+        {"usx span", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='p'> <char style='add'> " +
+             repeated("x <char style='nd'> y </char> <verse number='2'/>\\<char style='w'>w</char>", 1500) +
+             " </char> </para></usx>"},
+        {"usx typed note", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='q1'>q</para><para style='s1'>a<note style='x'> " +
+             repeated("<char style='xo'> o </char> t<char style='xq'>w</char><char style='fk'>k</char>", 1500) +
+             "</note></para></usx>"},
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},

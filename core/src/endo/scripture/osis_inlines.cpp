@@ -4,7 +4,6 @@
 
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/whitespace.hpp"
-#include "endo/writable.hpp"
 #include "endo/xml/xml_walk.hpp"
 
 namespace ilvex {
@@ -62,39 +61,6 @@ std::optional<std::string_view> inline_style(const XmlOpen& open, bool& unsuppor
 
 using Edges = TrimmedItemParts::Edges;
 
-// Hands the items read on when they make a part, but never after a verse
-// mark: a text after one looks at it for the space between them.
-void hand_on_if_ready(TrimmedItemParts& parts) {
-    if (!ends_with_mark(parts.items())) parts.hand_on_if_ready();
-}
-
-// A text read as push_content_text adds it. Separators right before a text
-// that begins with white space are dropped at once, as settle_separators
-// would drop them: the markup before them may then end a part, where a
-// list of trimmed items with white space around them would otherwise
-// never end in markup.
-void push_text(TrimmedItemParts& parts, std::string text) {
-    std::vector<Inline>& out = parts.items();
-    if (text.starts_with(' ') && !out.empty() && is_separator(out.back())) {
-        while (!out.empty() && is_separator(out.back())) out.pop_back();
-        hand_on_if_ready(parts);
-    }
-    push_content_text(parts.items(), std::move(text));
-}
-
-// The token at `i`, `i` moved past it, the tokens before it let go of.
-Result<const XmlToken*> next_token(const TokenWalk& walk, std::size_t& i) {
-    walk.tokens.release(i);
-    return walk.tokens.at(i++);
-}
-
-// A verse mark, after a space where it follows markup that went on in a
-// part as where it follows markup still held.
-void push_mark(TrimmedItemParts& parts, std::string number) {
-    if (parts.items().empty() && parts.items_handed()) parts.items().emplace_back(Inline::Text{" "});
-    push_verse_milestone(parts.items(), std::move(number));
-}
-
 // A line break keeps the words on either side apart, in running text and
 // in a note alike: whether `open` is one, its space appended.
 bool line_break(const XmlOpen& open, Inlines& out) {
@@ -125,14 +91,12 @@ std::optional<std::string> osis_number(const std::vector<XmlAttribute>& attrs) {
 
 namespace {
 
-// The content of an element that stands without a sim, read whole (such
-// elements hold a word or a few as a rule) and appended as it is.
-Result<std::size_t> read_unwrapped(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
-                                   std::string_view element) {
-    TrimmedItemParts whole(nullptr, TrimmedItemParts::Trim::BlankTexts, Edges::Kept);
-    Result<std::size_t> next = read_osis_inlines(walk, whole, start, element);
-    if (next) append(parts.items(), std::move(whole.take().inlines));
-    return next;
+// The content of an element that stands without a sim, appended as read.
+Status read_unwrapped(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t& i, std::string_view element) {
+    Result<std::vector<Inline>> content = read_whole(read_osis_inlines, walk, i, element);
+    if (!content) return std::move(content).error();
+    append(parts.items(), std::move(content).value());
+    return {};
 }
 
 // The content of a note, read into the note item opened for it: its
@@ -149,7 +113,9 @@ Result<std::size_t> read_note(const TokenWalk& walk, TrimmedItemParts& parts, st
         const XmlToken& token = **next;
         std::vector<Inline>& out = parts.items();
         if (const auto* text = std::get_if<XmlText>(&token)) {
-            out.emplace_back(Inline::Text{content_text(*text)});
+            std::string read = content_text(*text);
+            drop_separators_before(parts, read);
+            parts.items().emplace_back(Inline::Text{std::move(read)});
             continue;
         }
         if (const auto* close = std::get_if<XmlClose>(&token)) {
@@ -166,9 +132,7 @@ Result<std::size_t> read_note(const TokenWalk& walk, TrimmedItemParts& parts, st
         }
         const std::string name(open.name);
         if (name != "reference") {
-            Result<std::size_t> after = read_unwrapped(walk, parts, i, name);
-            if (!after) return after;
-            i = after.value();
+            if (Status read = read_unwrapped(walk, parts, i, name); !read) return std::move(read).error();
             continue;
         }
         parts.open(phrase(cross_reference ? "xo" : "fr", {}));
@@ -233,9 +197,7 @@ Result<std::size_t> read_osis_inlines(const TokenWalk& walk, TrimmedItemParts& p
         bool unsupported = false;
         const std::optional<std::string_view> style = inline_style(open, unsupported);
         if (!style) {
-            Result<std::size_t> after = read_unwrapped(walk, parts, i, name);
-            if (!after) return after;
-            i = after.value();
+            if (Status read = read_unwrapped(walk, parts, i, name); !read) return std::move(read).error();
             if (unsupported) return walk.context.error("unsupported inline element <" + name + ">");
             hand_on_if_ready(parts);
             continue;
