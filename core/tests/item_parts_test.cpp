@@ -139,5 +139,27 @@ TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
     EXPECT_EQ(shown, sink.sizes);
 }
 
+// Whether the list read into has items in the sink: the paragraph's and an
+// item's content once a part took them, not an item opened after the part.
+TEST(ItemParts, TellsWhetherTheListReadIntoWentOn) {
+    PartSizes sink;
+    ItemParts parts(&sink);
+    std::vector<bool> handed;
+    parts.open(strong());
+    handed.push_back(parts.items_handed());
+    for (std::size_t i = 0; i < ImportSink::part_items; ++i) parts.items().push_back(Inline::Deixis{"^", "n", {}});
+    parts.hand_on_if_ready();
+    handed.push_back(parts.items_handed());
+    parts.open(emphasis());
+    handed.push_back(parts.items_handed());
+    parts.close([](Inline&, bool) {});
+    handed.push_back(parts.items_handed());
+    parts.close([](Inline&, bool) {});
+    handed.push_back(parts.items_handed());
+    parts.take();
+    handed.push_back(parts.items_handed());
+    EXPECT_EQ(handed, (std::vector<bool>{false, true, false, true, true, false}));
+}
+
 }  // namespace
 }  // namespace ilvex

@@ -19,6 +19,7 @@
 #include "endo/light_markup/djot_importer.hpp"
 #include "endo/light_markup/markdown_importer.hpp"
 #include "endo/light_markup/rst_importer.hpp"
+#include "endo/scripture/osis_importer.hpp"
 #include "endo/scripture/usfm_importer.hpp"
 #include "endo/scripture/usx_importer.hpp"
 #include "endo/tei/tei_importer.hpp"
@@ -42,7 +43,7 @@ std::size_t item_count(const std::vector<Inline>& list) {
 
 // A sink that takes pieces and parts as the import writer does, and records
 // the size of each part (its items at any depth) and whether each ends in
-// markup.
+// markup, and the lines of each verse part of a line block.
 class PartRecorder final : public ImportSink {
 public:
     Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
@@ -50,6 +51,7 @@ public:
     std::vector<std::size_t> part_sizes;
     bool parts_end_in_markup = true;
     std::size_t blocks_after_parts = 0;  // the first block given after parts: the paragraph's rest
+    std::vector<std::size_t> verse_part_lines;
 
 private:
     void accept(Block&&) override {
@@ -64,6 +66,11 @@ private:
     }
     // An opening part ends in the item it opens.
     void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
+    void accept_verse_part(const Block& part, bool) override {
+        std::size_t lines = 0;
+        for (const Strophe& strophe : std::get<Block::Stichoi>(part.node).strophes) lines += strophe.size();
+        verse_part_lines.push_back(lines);
+    }
 
     bool in_paragraph_ = false;
 };
@@ -73,6 +80,10 @@ struct LongParagraph {
     StreamingImporter importer;
     std::string text;
 };
+
+std::string osis_book(const std::string& content) {
+    return "<osis><osisText><div type='book' osisID='Gen'>" + content + "</div></osisText></osis>";
+}
 
 std::vector<LongParagraph> long_paragraphs() {
     // Combining marks after markup, backslashes before it, white space at
@@ -90,10 +101,36 @@ std::vector<LongParagraph> long_paragraphs() {
         {"html", import_html,
          "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
+        // A typed paragraph: its items are the content of its one sim.
+        {"usfm typed", import_usfm,
+         "\\id GEN\n\\c 1\n\\m\n" + repeated("\\v 1 x \\nd y\\nd*\nmore \n", 1500) + "\\li1\n\\v 2 z\n"},
         {"usx", import_usx,
          "<usx version='3.0'><book code='GEN'/><para style='p'>" +
              repeated("<verse number='1'/>x <char style='nd'>L</char>\\<char style='w'>w</char>", 1500) +
              "</para><para style='q1'>q</para></usx>"},
+        // White space around trimmed items, items holding most of a
+        // paragraph or a title, verse marks right after markup.
+        {"osis", import_osis,
+         osis_book("<p> " +
+                   repeated("a <hi type='bold'> n </hi> <verse osisID='Gen.1.2'/>x\\<note type='crossReference'>r "
+                            "<reference> s</reference></note>" + mark,
+                            1200) +
+                   " </p><p>after</p>")},
+        {"osis quotation", import_osis,
+         osis_book("<p>x <q who='Jesus'> " + repeated("<hi type='italic'>i</hi><verse osisID='Gen.1.2'/>\\<lb/>", 1500) +
+                   " </q> y</p>")},
+        {"osis title note", import_osis,
+         osis_book("<title type='main' short='S'> <note> " + repeated("a<reference>n</reference> ", 2500) +
+                   "</note> </title><p>z</p>")},
+        // One span holding most of a paragraph, a typed paragraph, a note.
+        {"usx span", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='p'> <char style='add'> " +
+             repeated("x <char style='nd'> y </char> <verse number='2'/>\\<char style='w'>w</char>", 1500) +
+             " </char> </para></usx>"},
+        {"usx typed note", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='q1'>q</para><para style='s1'>a<note style='x'> " +
+             repeated("<char style='xo'> o </char> t<char style='xq'>w</char><char style='fk'>k</char>", 1500) +
+             "</note></para></usx>"},
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},
@@ -163,6 +200,30 @@ TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
     EXPECT_EQ(quote.children[0], Block(Block::Paragraph{{text("x"), anchor, anchor, text("y")}}));
     EXPECT_EQ(blocks[1], Block(Block::Paragraph{{text("z")}}));
     EXPECT_TRUE(first.empty());
+}
+
+// A long poem goes in parts of a bounded number of lines, its strophes
+// going on across parts; written as they come, they give the whole text.
+TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
+    const std::string usx_strophes =
+        repeated("<para style='q1'>x <char style='nd'>L</char></para><para style='b'/><para style='q2'>y</para>", 700);
+    const std::vector<LongParagraph> poems = {
+        {"usfm verses", import_usfm, "\\id GEN\n\\c 1\n\\q1\n" + repeated("\\v 1 x \\nd y\\nd*\nz\n", 2000) + "\\p a\n"},
+        {"usfm strophes", import_usfm,
+         "\\id GEN\n\\c 1\n" + repeated("\\q1 x\n\\q2 \\v 2 y\n\\b\n\\b\n", 700) + "\\q1\n\\c 2\n\\q1 w\n"},
+        {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
+        {"osis", import_osis,
+         osis_book("<lg>" + repeated("<l>x <hi type='bold'>L</hi></l><lg><l level='2'>y</l></lg>", 700) + "</lg><p>z</p>")},
+    };
+    for (const LongParagraph& poem : poems) {
+        PartRecorder sink;
+        ASSERT_TRUE(poem.importer(poem.text, sink).ok()) << poem.format;
+        const std::vector<std::size_t>& lines = sink.verse_part_lines;
+        EXPECT_GE(lines.size(), 3u) << poem.format;
+        EXPECT_LE(*std::max_element(lines.begin(), lines.end()), 512u) << poem.format;
+        const std::string failure = check_streamed_import(poem.importer, poem.text, local_dialektoi().path());
+        EXPECT_TRUE(failure.empty()) << poem.format << "\n" << failure.substr(0, 2000);
+    }
 }
 
 // A BibTeX entry of very many fields goes in pieces, one field at a time.

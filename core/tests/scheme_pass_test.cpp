@@ -6,6 +6,8 @@
 #include "endo/scripture/scheme_import.hpp"
 #include "endo/scripture/scheme_pass.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
+#include "endo/scripture/usfm_importer.hpp"
+#include "repeated_text.hpp"
 
 namespace ilvex {
 namespace {
@@ -117,6 +119,25 @@ TEST(ApplyScheme, ExistenceTestLooksWhereMilestonesCanStand) {
     EXPECT_TRUE(blocks_have_milestone_scheme("vers", in_englossis));
     EXPECT_FALSE(blocks_have_milestone_scheme("vers", elsewhere));
     EXPECT_FALSE(blocks_have_milestone_scheme("ver", in_lemma));
+}
+
+// An import whose paragraphs and poems go to the sink in parts, and whose
+// paragraph sims are left open by a part, passes every piece on rewritten:
+// the same document as the pass over the whole import.
+TEST(SchemeImport, PiecesOfLongBlocksArePassedOnRewritten) {
+    const std::vector<std::string> sources = {
+        "\\id GEN\n\\c 1\n\\p\n" + testing::repeated("\\v 1 x \\nd y\\nd*\n", 1500) + "\\c 2\n\\p \\v 1 z\n",
+        "\\id GEN\n\\c 1\n\\m\n" + testing::repeated("\\v 1 x \\nd y\\nd*\n", 1500) + "\\c 2\n\\p \\v 1 z\n",
+        "\\id GEN\n\\c 1\n\\q1\n" + testing::repeated("\\v 1 x\n\\b\n\\q2 y\n", 500) + "\\c 2\n\\p \\v 1 z\n",
+    };
+    for (const std::string& source : sources) {
+        Result<Document> whole = import_usfm(source);
+        ASSERT_TRUE(whole.ok());
+        apply_scheme(*whole, "vers");
+        DocumentCollector collector;
+        ASSERT_TRUE(import_with_scheme(import_usfm, source, "vers", collector).ok());
+        EXPECT_TRUE(std::move(collector).document() == *whole) << source.substr(0, 40);
+    }
 }
 
 }  // namespace

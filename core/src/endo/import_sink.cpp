@@ -31,6 +31,13 @@ void ImportSink::block(Block&& block) {
             parts_ = {};
         }
     }
+    if (verse_parts_) {
+        // The line block whose strophes came in parts, whole again.
+        std::vector<Strophe>& rest = std::get<Block::Stichoi>(block.node).strophes;
+        rest.insert(rest.begin(), std::make_move_iterator(verse_parts_->begin()),
+                    std::make_move_iterator(verse_parts_->end()));
+        verse_parts_.reset();
+    }
     if (open_.empty() || takes_pieces()) {
         accept(std::move(block));
     } else {
@@ -99,6 +106,23 @@ void ImportSink::close_item(Inline&& item) {
     content.insert(content.end(), std::make_move_iterator(rest->begin()), std::make_move_iterator(rest->end()));
     *rest = std::move(content);
     gathered_list().push_back(std::move(item));
+}
+
+void ImportSink::verse_part(Block& part, bool continues) {
+    if (!ascii_strings_) compose_strings(part);
+    if (takes_pieces()) {
+        accept_verse_part(part, continues);
+        return;
+    }
+    std::vector<Strophe>& strophes = std::get<Block::Stichoi>(part.node).strophes;
+    if (!verse_parts_) verse_parts_.emplace();
+    auto next = strophes.begin();
+    if (continues && next != strophes.end() && !verse_parts_->empty()) {
+        Strophe& last = verse_parts_->back();
+        last.insert(last.end(), std::make_move_iterator(next->begin()), std::make_move_iterator(next->end()));
+        ++next;
+    }
+    verse_parts_->insert(verse_parts_->end(), std::make_move_iterator(next), std::make_move_iterator(strophes.end()));
 }
 
 std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {

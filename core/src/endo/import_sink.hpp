@@ -94,6 +94,16 @@ public:
     // How many items opened by opening_part are not closed yet.
     std::size_t open_items() const { return open_items_; }
 
+    // The lines of a line block (a Stichoi) in parts, for an importer whose
+    // poem may hold most of a document: each part the Stichoi as it opens
+    // (its symbol and taxis) holding the next lines only, its first strophe
+    // going on from the last strophe of the part before when `continues`;
+    // then the block itself through block(), holding no strophes, ends it
+    // with its suffix and hypograph. A sink that writes as it goes writes
+    // each part at once; any other gathers the strophes and gets the whole
+    // block at its block().
+    void verse_part(Block& part, bool continues);
+
     // Told by an importer whose every string is a piece of an ASCII source
     // or an ASCII constant of its own: such strings are in NFC already, and
     // the blocks are taken as they come, without a pass over their strings.
@@ -116,6 +126,7 @@ private:
     virtual void accept_part(const std::vector<Inline>&) {}
     virtual void accept_opening_part(const std::vector<Inline>&, std::size_t) {}
     virtual void accept_item_end(const Inline&) {}
+    virtual void accept_verse_part(const Block&, bool) {}
 
     // Settles and composes the lists of a part, down its `opens` open items.
     void prepare_part(std::vector<Inline>& part, std::size_t opens);
@@ -130,6 +141,9 @@ private:
     std::vector<Inline> gathered_open_;
     std::size_t open_items_ = 0;
     bool in_parts_ = false;
+    // The strophes of the line block being read in parts, for a sink that
+    // takes none.
+    std::optional<std::vector<Strophe>> verse_parts_;
     bool ascii_strings_ = false;
 };
 

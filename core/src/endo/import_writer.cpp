@@ -59,6 +59,8 @@ void ImportWriter::accept_opening_part(const std::vector<Inline>& part, std::siz
 
 void ImportWriter::accept_item_end(const Inline& item) { writer().close_item(item); }
 
+void ImportWriter::accept_verse_part(const Block& part, bool continues) { writer().verse_part(part, continues); }
+
 bool ImportWriter::accept_flat(const FlatInlines& inlines) { return writer().simple_paragraph(inlines); }
 
 bool ImportWriter::opened_as_line(const Block& block) {

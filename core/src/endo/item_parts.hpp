@@ -65,6 +65,10 @@ public:
 
     // Whether items of this paragraph went to the sink.
     bool in_parts() const { return in_parts_; }
+    // Whether items of the list read into (items()) went to the sink, the
+    // last of them ending a part: what comes next follows markup, even
+    // where items() is empty.
+    bool items_handed() const { return in_parts_ && depth() == sink_open_; }
 
     // The paragraph's items once every item opened is closed: all of them,
     // or the rest after the parts, which the importer gives to the sink as

@@ -6,8 +6,23 @@
 
 namespace ilvex {
 
-TrimmedItemParts::TrimmedItemParts(ImportSink* sink)
-    : parts_(sink, {}, [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }) {}
+TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Trim trim, Edges paragraph)
+    : parts_(sink, {}, [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }),
+      trim_(trim),
+      edges_{paragraph} {}
+
+bool TrimmedItemParts::trim_start(std::vector<Inline>& list) const {
+    return trim_ == Trim::FirstText ? trim_run_start(list) : trim_blank_start(list);
+}
+
+bool TrimmedItemParts::trim_end(std::vector<Inline>& list) const {
+    return trim_ == Trim::FirstText ? trim_run_end(list) : trim_blank_end(list);
+}
+
+void TrimmedItemParts::open(Inline&& item, Edges edges) {
+    parts_.open(std::move(item));
+    edges_.push_back(edges);
+}
 
 // The content of each item opened in the part goes on for the first time,
 // so its start is trimmed here, a separator put before the item where it
@@ -16,11 +31,13 @@ TrimmedItemParts::TrimmedItemParts(ImportSink* sink)
 void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) {
     std::vector<std::vector<Inline>*> lists{&part};
     for (std::size_t level = 0; level < opens; ++level) lists.push_back(enclosed_items(lists.back()->back()));
+    const std::size_t part_depth = parts_.depth() - opens;
     for (std::size_t level = opens; level > 0; --level) {
         std::vector<Inline>& content = *lists[level];
         std::vector<Inline>& above = *lists[level - 1];
+        const Edges edges = edges_[part_depth + level];
         settle_separators(content);
-        if (trim_run_start(content)) {
+        if (edges != Edges::Kept && trim_start(content) && edges == Edges::Separated) {
             Inline item = std::move(above.back());
             above.pop_back();
             push_separated(above, std::move(item), {true, false});
@@ -29,44 +46,61 @@ void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) 
     }
     settle_separators(part);
     // The paragraph's own list goes on first with the first part.
-    if (!parts_.in_parts()) trim_run_start(part);
+    if (!parts_.in_parts() && edges_.front() != Edges::Kept) trim_start(part);
     isolate_trailing_backslashes(part);
 }
 
+TrimmedEdges TrimmedItemParts::treat_whole(std::vector<Inline>& list, Edges edges) const {
+    settle_separators(list);
+    TrimmedEdges trimmed;
+    if (edges != Edges::Kept) {
+        trimmed.start = trim_start(list);
+        trimmed.end = trim_end(list);
+    }
+    isolate_trailing_backslashes(list);
+    return trimmed;
+}
+
+bool TrimmedItemParts::treat_rest(std::vector<Inline>& list, Edges edges) const {
+    settle_separators(list);
+    const bool end = edges != Edges::Kept && trim_end(list);
+    isolate_trailing_backslashes(list);
+    return end;
+}
+
 void TrimmedItemParts::close() {
-    TrimmedEdges edges;
+    const Edges edges = edges_.back();
+    edges_.pop_back();
+    TrimmedEdges trimmed;
     bool went_on = false;
     parts_.close([&](Inline& item, bool handed) {
         std::vector<Inline>& content = *enclosed_items(item);
         went_on = handed;
         if (handed) {
-            settle_separators(content);
-            edges.end = trim_run_end(content);
+            trimmed.end = treat_rest(content, edges);
         } else {
-            edges = trim_run_edges(content);
+            trimmed = treat_whole(content, edges);
         }
-        isolate_trailing_backslashes(content);
     });
+    if (edges != Edges::Separated) return;
     std::vector<Inline>& list = parts_.items();
     if (went_on) {
-        append_separated(list, {}, {false, edges.end});
+        append_separated(list, {}, {false, trimmed.end});
         return;
     }
     Inline item = std::move(list.back());
     list.pop_back();
-    push_separated(list, std::move(item), edges);
+    push_separated(list, std::move(item), trimmed);
 }
 
 TrimmedInlines TrimmedItemParts::take() {
     const bool parted = parts_.in_parts();
     TrimmedInlines out{parts_.take(), {}};
     if (parted) {
-        settle_separators(out.inlines);
-        out.edges.end = trim_run_end(out.inlines);
+        out.edges.end = treat_rest(out.inlines, edges_.front());
     } else {
-        out.edges = trim_run_edges(out.inlines);
+        out.edges = treat_whole(out.inlines, edges_.front());
     }
-    isolate_trailing_backslashes(out.inlines);
     return out;
 }
 

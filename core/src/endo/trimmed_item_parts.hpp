@@ -18,30 +18,51 @@ namespace ilvex {
 
 class TrimmedItemParts {
 public:
+    // What becomes of the edges of an item's content, or of the
+    // paragraph's own list: trimmed, with a separator beside the item on
+    // each side that held white space (Separated, for items only); trimmed
+    // alone (Trimmed); or kept as read (Kept). Every list is settled and
+    // has its backslashes isolated all the same.
+    enum class Edges { Separated, Trimmed, Kept };
+    // What a trimmed edge loses: its first text's white space, that text
+    // dropped when nothing is left (trim_run_edges), or every blank text
+    // there and then the white space of the next text (trim_inlines).
+    enum class Trim { FirstText, BlankTexts };
+
     // With a null sink the whole paragraph is kept, as ItemParts keeps it.
-    explicit TrimmedItemParts(ImportSink* sink);
+    explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed);
 
     // The list the items read next go to (see ItemParts::items).
     std::vector<Inline>& items() { return parts_.items(); }
+    // How many items are open.
+    std::size_t depth() const { return parts_.depth(); }
     // Call after adding an item (see ItemParts::hand_on_if_ready).
     void hand_on_if_ready() { parts_.hand_on_if_ready(); }
     bool in_parts() const { return parts_.in_parts(); }
+    bool items_handed() const { return parts_.items_handed(); }
 
-    // Opens `item`, whose symbol is final, with no content yet.
-    void open(Inline&& item) { parts_.open(std::move(item)); }
-    // Ends the innermost item open, its content trimmed, with a separator
-    // on each side whose edge held white space.
+    // Opens `item`, whose symbol is final, with no content yet; its edges
+    // are treated as `edges` says.
+    void open(Inline&& item, Edges edges = Edges::Separated);
+    // Ends the innermost item open, its content treated at its edges.
     void close();
 
-    // The paragraph's items, or the rest after its parts, trimmed as an
+    // The paragraph's items, or the rest after its parts, treated as an
     // item's content is; after parts its start was trimmed with the first.
     TrimmedInlines take();
 
 private:
     // Settles and trims the lists of a part (see ItemParts::EachPart).
     void treat_part(std::vector<Inline>& part, std::size_t opens);
+    bool trim_start(std::vector<Inline>& list) const;
+    bool trim_end(std::vector<Inline>& list) const;
+    // The edges of a list whole (not handed on), or of the rest of one.
+    TrimmedEdges treat_whole(std::vector<Inline>& list, Edges edges) const;
+    bool treat_rest(std::vector<Inline>& list, Edges edges) const;
 
     ItemParts parts_;
+    Trim trim_;
+    std::vector<Edges> edges_;  // of the paragraph's list, then of each item open
 };
 
 }  // namespace ilvex

@@ -87,18 +87,27 @@ std::string collapse_whitespace(std::string_view text) {
 
 TrimmedEdges trim_inlines(std::vector<Inline>& inlines) {
     settle_separators(inlines);
-    TrimmedEdges edges;
-    // One erase per end, so that a long blank run costs one move of the rest.
+    const bool start = trim_blank_start(inlines);
+    return {start, trim_blank_end(inlines)};
+}
+
+bool trim_blank_start(std::vector<Inline>& inlines) {
+    // One erase, so that a long blank run costs one move of the rest.
     const auto first = std::find_if_not(inlines.begin(), inlines.end(), is_blank_text);
-    edges.start = first != inlines.begin();
+    bool trimmed = first != inlines.begin();
     inlines.erase(inlines.begin(), first);
+    if (inlines.empty()) return trimmed;
+    if (Inline::Text* text = as_text(inlines.front())) trimmed = trim_start_of(text->text) || trimmed;
+    return trimmed;
+}
+
+bool trim_blank_end(std::vector<Inline>& inlines) {
     const auto last = std::find_if_not(inlines.rbegin(), inlines.rend(), is_blank_text);
-    edges.end = last != inlines.rbegin();
+    bool trimmed = last != inlines.rbegin();
     inlines.erase(last.base(), inlines.end());
-    if (inlines.empty()) return edges;
-    if (Inline::Text* text = as_text(inlines.front())) edges.start = trim_start_of(text->text) || edges.start;
-    if (Inline::Text* text = as_text(inlines.back())) edges.end = trim_end_of(text->text) || edges.end;
-    return edges;
+    if (inlines.empty()) return trimmed;
+    if (Inline::Text* text = as_text(inlines.back())) trimmed = trim_end_of(text->text) || trimmed;
+    return trimmed;
 }
 
 TrimmedEdges trim_run_edges(std::vector<Inline>& inlines) {

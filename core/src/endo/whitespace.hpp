@@ -36,6 +36,10 @@ struct TrimmedInlines {
 // the last one when they are `Text`. Items of other kinds stop the removal
 // and are never changed.
 TrimmedEdges trim_inlines(std::vector<Inline>& inlines);
+// Each end alone as trim_inlines trims it, for a run read in parts: whether
+// it held white space. Neither settles separators.
+bool trim_blank_start(std::vector<Inline>& inlines);
+bool trim_blank_end(std::vector<Inline>& inlines);
 
 // Trims the first item when it is a `Text` (dropping it when nothing is
 // left), then the new last item likewise: at most one item goes at each

@@ -9,14 +9,16 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/scripture/osis_inlines.hpp"
+#include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
-#include "endo/whitespace.hpp"
+#include "endo/trimmed_item_parts.hpp"
 #include "endo/xml/xml_walk.hpp"
 
 namespace ilvex {
 namespace {
 
 using Inlines = std::vector<Inline>;
+using Trim = TrimmedItemParts::Trim;
 
 Error osis_missing_id_error() { return osis_import_error("book div without an osisID"); }
 
@@ -58,13 +60,19 @@ private:
     Status title(const XmlOpen& open);
     Status speaker(const XmlOpen& open);
     Status line_group();
-    // Hands the finished blocks to the book; a poem stays while the next
-    // line group may still join it, unless the book has ended.
-    void hand_over(bool book_ended);
+    // Hands the finished blocks to the book.
+    void hand_over();
+    // Adds a finished block of the book, after the poem read before it:
+    // consecutive line groups are one poem, until a block comes between.
+    void push_block(Block block);
     void chapter(const XmlOpen& open);
     Status skip(const XmlOpen& open);
-    // The trimmed content of a block element; nothing for a self-closing one.
-    Result<Inlines> block_content(const XmlOpen& open);
+    // Reads the content of a block element into `parts`, trimmed; nothing
+    // for a self-closing one.
+    Status block_content(const XmlOpen& open, TrimmedItemParts& parts);
+    // A typed block of `style` holding the trimmed content of `open`, its
+    // items handed to the sink in parts.
+    Status typed_content(const XmlOpen& open, std::string_view style);
 
     TokenWindow tokens_;
     ImportSink& sink_;
@@ -74,6 +82,7 @@ private:
 
     bool any_book_ = false;
     std::vector<Block> blocks_;  // of the book, finished, not yet handed over
+    Poem poem_{sink_};
     // The divisions open inside the book (sections and the like), each
     // holding a level of the nesting bound.
     std::vector<NestingDepth::Level> sections_;
@@ -121,9 +130,11 @@ Status OsisImporter::book(const XmlOpen& open) {
             if (!next) return std::move(next).error();
             if (*next == nullptr) return unterminated_error(context_, "div");
             if (Status read = block(**next, ended); !read) return read;
-            hand_over(ended);
+            hand_over();
         }
     }
+    poem_.close(blocks_);
+    hand_over();
     sink_.close();
     return {};
 }
@@ -171,72 +182,71 @@ Status OsisImporter::block(const XmlToken& token, bool& book_ended) {
     return token_error(context_, "unexpected ", token, " at block level");
 }
 
-Result<Inlines> OsisImporter::block_content(const XmlOpen& open) {
-    if (open.self_closing) return Inlines{};
-    Result<ConvertedInlines> content = import_osis_inlines(walk_, next_, open.name);
-    if (!content) return std::move(content).error();
-    next_ = content.value().next;
-    trim_inlines(content.value().inlines);
-    return std::move(content.value().inlines);
+Status OsisImporter::block_content(const XmlOpen& open, TrimmedItemParts& parts) {
+    if (open.self_closing) return {};
+    Result<std::size_t> next = read_osis_inlines(walk_, parts, next_, std::string(open.name));
+    if (!next) return std::move(next).error();
+    next_ = next.value();
+    return {};
 }
 
+// A paragraph is the sink's next block unless a poem waits before it,
+// which it ends only if it holds anything: then it is read whole.
 Status OsisImporter::paragraph(const XmlOpen& open) {
-    Result<Inlines> inlines = block_content(open);
-    if (!inlines) return std::move(inlines).error();
-    if (!inlines.value().empty()) blocks_.emplace_back(Block::Paragraph{std::move(inlines).value()});
+    TrimmedItemParts parts(poem_.open() ? nullptr : &sink_, Trim::BlankTexts);
+    if (Status read = block_content(open, parts); !read) return read;
+    const bool parted = parts.in_parts();
+    Inlines rest = std::move(parts.take().inlines);
+    if (!rest.empty() || parted) push_block(Block::Paragraph{std::move(rest)});
+    return {};
+}
+
+Status OsisImporter::typed_content(const XmlOpen& open, std::string_view style) {
+    // Everything before the block goes first, so that it is the sink's next.
+    poem_.close(blocks_);
+    hand_over();
+    TrimmedItemParts parts(&sink_, Trim::BlankTexts);
+    parts.open(typed_sim(style, {}), TrimmedItemParts::Edges::Trimmed);
+    if (Status read = block_content(open, parts); !read) return read;
+    parts.close();
+    blocks_.emplace_back(Block::Paragraph{std::move(parts.take().inlines)});
     return {};
 }
 
 Status OsisImporter::title(const XmlOpen& open) {
     const std::string_view type = attribute_value(open.attrs, "type").value_or("");
-    Result<Inlines> inlines = block_content(open);
-    if (!inlines) return std::move(inlines).error();
     if (type == "main") {
         if (const auto short_title = attribute_value(open.attrs, "short")) {
             Inlines running_head;
             running_head.emplace_back(Inline::Text{std::string(*short_title)});
-            blocks_.push_back(typed_block("h", std::move(running_head)));
+            push_block(typed_block("h", std::move(running_head)));
         }
     }
-    blocks_.push_back(typed_block(title_style(type), std::move(inlines).value()));
-    return {};
+    return typed_content(open, title_style(type));
 }
 
-Status OsisImporter::speaker(const XmlOpen& open) {
-    Result<Inlines> inlines = block_content(open);
-    if (!inlines) return std::move(inlines).error();
-    blocks_.push_back(typed_block("sp", std::move(inlines).value()));
-    return {};
-}
+Status OsisImporter::speaker(const XmlOpen& open) { return typed_content(open, "sp"); }
 
 Status OsisImporter::line_group() {
-    Result<ConvertedStrophes> group = import_osis_line_group(walk_, next_);
-    if (!group) return std::move(group).error();
-    next_ = group.value().next;
-    std::vector<Strophe>& strophes = group.value().strophes;
-    if (strophes.empty()) return {};
-    // Consecutive line groups are one poem.
-    if (!blocks_.empty()) {
-        if (auto* poem = std::get_if<Block::Stichoi>(&blocks_.back().node)) {
-            for (Strophe& strophe : strophes) poem->strophes.push_back(std::move(strophe));
-            return {};
-        }
-    }
-    Strophe none;
-    poetry_block(none, strophes, blocks_);
+    Result<std::size_t> next = read_osis_line_group(walk_, next_, poem_, blocks_.empty());
+    if (!next) return std::move(next).error();
+    next_ = next.value();
     return {};
 }
 
-void OsisImporter::hand_over(bool book_ended) {
-    std::size_t count = blocks_.size();
-    if (!book_ended && count > 0 && std::holds_alternative<Block::Stichoi>(blocks_.back().node)) --count;
-    for (std::size_t k = 0; k < count; ++k) sink_.block(std::move(blocks_[k]));
-    blocks_.erase(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(count));
+void OsisImporter::hand_over() {
+    for (Block& block : blocks_) sink_.block(std::move(block));
+    blocks_.clear();
+}
+
+void OsisImporter::push_block(Block block) {
+    poem_.close(blocks_);
+    blocks_.push_back(std::move(block));
 }
 
 void OsisImporter::chapter(const XmlOpen& open) {
     if (attribute_value(open.attrs, "eid")) return;  // a chapter end
-    if (std::optional<std::string> number = osis_number(open.attrs)) blocks_.push_back(chapter_block(std::move(*number)));
+    if (std::optional<std::string> number = osis_number(open.attrs)) push_block(chapter_block(std::move(*number)));
 }
 
 Status OsisImporter::skip(const XmlOpen& open) {

@@ -4,7 +4,6 @@
 
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/whitespace.hpp"
-#include "endo/writable.hpp"
 #include "endo/xml/xml_walk.hpp"
 
 namespace ilvex {
@@ -60,11 +59,7 @@ std::optional<std::string_view> inline_style(const XmlOpen& open, bool& unsuppor
     return std::nullopt;
 }
 
-ConvertedInlines finished(Inlines inlines, std::size_t next) {
-    settle_separators(inlines);
-    isolate_trailing_backslashes(inlines);
-    return {std::move(inlines), next};
-}
+using Edges = TrimmedItemParts::Edges;
 
 // A line break keeps the words on either side apart, in running text and
 // in a note alike: whether `open` is one, its space appended.
@@ -94,87 +89,37 @@ std::optional<std::string> osis_number(const std::vector<XmlAttribute>& attrs) {
     return std::nullopt;
 }
 
-Result<ConvertedInlines> import_osis_inlines(const TokenWalk& walk, std::size_t start, std::string_view element) {
-    Result<NestingDepth::Level> level = walk.context.enter();
-    if (!level) return std::move(level).error();
-    Inlines out;
-    std::size_t i = start;
-    while (true) {
-        Result<const XmlToken*> next = walk.tokens.at(i++);
-        if (!next) return std::move(next).error();
-        if (*next == nullptr) break;
-        const XmlToken& token = **next;
-        if (const auto* text = std::get_if<XmlText>(&token)) {
-            push_content_text(out, content_text(*text));
-            continue;
-        }
-        if (const auto* close = std::get_if<XmlClose>(&token)) {
-            if (close->name == element) return finished(std::move(out), i);
-            if (close->name == "verse") continue;  // a container verse is transparent
-            std::string message = "unmatched </";
-            message += close->name;
-            message += '>';
-            return walk.context.error(message);
-        }
-        const auto& open = std::get<XmlOpen>(token);
-        if (open.name == "verse") {
-            if (attribute_value(open.attrs, "eid")) continue;  // a verse end
-            if (std::optional<std::string> number = osis_number(open.attrs)) {
-                push_verse_milestone(out, std::move(*number));
-            }
-            continue;
-        }
-        if (open.name == "note") {
-            if (open.self_closing) continue;
-            const bool cross_reference = type_of(open) == "crossReference";
-            Result<ConvertedInlines> content = import_osis_note(walk, i, cross_reference);
-            if (!content) return std::move(content).error();
-            i = content.value().next;
-            trim_inlines(content.value().inlines);
-            out.push_back(note(cross_reference ? "x" : "f", std::move(content.value().inlines)));
-            continue;
-        }
-        if (open.self_closing) {
-            if (Status empty = empty_inline(walk, open, out); !empty) return std::move(empty).error();
-            continue;
-        }
-        space_after_mark(out);
-        Result<ConvertedInlines> content = import_osis_inlines(walk, i, open.name);
-        if (!content) return std::move(content).error();
-        i = content.value().next;
-        bool unsupported = false;
-        const std::optional<std::string_view> style = inline_style(open, unsupported);
-        if (unsupported) {
-            std::string message = "unsupported inline element <";
-            message += open.name;
-            message += '>';
-            return walk.context.error(message);
-        }
-        if (style) {
-            wrap_inline_sim(out, *style, std::move(content.value().inlines));
-        } else {
-            append(out, std::move(content.value().inlines));
-        }
-    }
-    return unterminated_error(walk.context, element);
+namespace {
+
+// The content of an element that stands without a sim, appended as read.
+Status read_unwrapped(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t& i, std::string_view element) {
+    Result<std::vector<Inline>> content = read_whole(read_osis_inlines, walk, i, element);
+    if (!content) return std::move(content).error();
+    append(parts.items(), std::move(content).value());
+    return {};
 }
 
-Result<ConvertedInlines> import_osis_note(const TokenWalk& walk, std::size_t start, bool cross_reference) {
+// The content of a note, read into the note item opened for it: its
+// references are cross-reference origins ("xo") when `cross_reference`,
+// else footnote references ("fr").
+Result<std::size_t> read_note(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start, bool cross_reference) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
-    Inlines out;
     std::size_t i = start;
     while (true) {
-        Result<const XmlToken*> next = walk.tokens.at(i++);
+        Result<const XmlToken*> next = next_token(walk, i);
         if (!next) return std::move(next).error();
         if (*next == nullptr) break;
         const XmlToken& token = **next;
+        std::vector<Inline>& out = parts.items();
         if (const auto* text = std::get_if<XmlText>(&token)) {
-            out.emplace_back(Inline::Text{content_text(*text)});
+            std::string read = content_text(*text);
+            drop_separators_before(parts, read);
+            parts.items().emplace_back(Inline::Text{std::move(read)});
             continue;
         }
         if (const auto* close = std::get_if<XmlClose>(&token)) {
-            if (close->name == "note") return finished(std::move(out), i);
+            if (close->name == "note") return i;
             std::string message = "unmatched </";
             message += close->name;
             message += "> in a note";
@@ -185,63 +130,124 @@ Result<ConvertedInlines> import_osis_note(const TokenWalk& walk, std::size_t sta
             line_break(open, out);
             continue;
         }
-        Result<ConvertedInlines> content = import_osis_inlines(walk, i, open.name);
-        if (!content) return std::move(content).error();
-        i = content.value().next;
-        if (open.name == "reference") {
-            wrap_inline_sim(out, cross_reference ? "xo" : "fr", std::move(content.value().inlines));
-        } else {
-            append(out, std::move(content.value().inlines));
+        const std::string name(open.name);
+        if (name != "reference") {
+            if (Status read = read_unwrapped(walk, parts, i, name); !read) return std::move(read).error();
+            continue;
         }
+        parts.open(phrase(cross_reference ? "xo" : "fr", {}));
+        Result<std::size_t> after = read_osis_inlines(walk, parts, i, name);
+        if (!after) return after;
+        i = after.value();
+        parts.close();
+        hand_on_if_ready(parts);
     }
     return unterminated_error(walk.context, "note");
 }
 
-Result<ConvertedStrophes> import_osis_line_group(const TokenWalk& walk, std::size_t start) {
+}  // namespace
+
+Result<std::size_t> read_osis_inlines(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                                      std::string_view element) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
-    std::vector<Strophe> strophes;
-    Strophe strophe;
-    const auto close_strophe = [&] {
-        if (strophe.empty()) return;
-        strophes.push_back(std::move(strophe));
-        strophe.clear();
-    };
     std::size_t i = start;
     while (true) {
-        Result<const XmlToken*> next = walk.tokens.at(i++);
+        Result<const XmlToken*> next = next_token(walk, i);
+        if (!next) return std::move(next).error();
+        if (*next == nullptr) break;
+        const XmlToken& token = **next;
+        std::vector<Inline>& out = parts.items();
+        if (const auto* text = std::get_if<XmlText>(&token)) {
+            push_text(parts, content_text(*text));
+            continue;
+        }
+        if (const auto* close = std::get_if<XmlClose>(&token)) {
+            if (close->name == element) return i;
+            if (close->name == "verse") continue;  // a container verse is transparent
+            std::string message = "unmatched </";
+            message += close->name;
+            message += '>';
+            return walk.context.error(message);
+        }
+        const auto& open = std::get<XmlOpen>(token);
+        if (open.name == "verse") {
+            if (attribute_value(open.attrs, "eid")) continue;  // a verse end
+            if (std::optional<std::string> number = osis_number(open.attrs)) push_mark(parts, std::move(*number));
+            continue;
+        }
+        if (open.name == "note") {
+            if (open.self_closing) continue;
+            const bool cross_reference = type_of(open) == "crossReference";
+            parts.open(note(cross_reference ? "x" : "f", {}), Edges::Trimmed);
+            Result<std::size_t> after = read_note(walk, parts, i, cross_reference);
+            if (!after) return after;
+            i = after.value();
+            parts.close();
+            hand_on_if_ready(parts);
+            continue;
+        }
+        if (open.self_closing) {
+            if (Status empty = empty_inline(walk, open, out); !empty) return std::move(empty).error();
+            continue;
+        }
+        space_after_mark(out);
+        // What the start tag says is taken before its token is let go of.
+        const std::string name(open.name);
+        bool unsupported = false;
+        const std::optional<std::string_view> style = inline_style(open, unsupported);
+        if (!style) {
+            if (Status read = read_unwrapped(walk, parts, i, name); !read) return std::move(read).error();
+            if (unsupported) return walk.context.error("unsupported inline element <" + name + ">");
+            hand_on_if_ready(parts);
+            continue;
+        }
+        parts.open(phrase(*style, {}));
+        Result<std::size_t> after = read_osis_inlines(walk, parts, i, name);
+        if (!after) return after;
+        i = after.value();
+        parts.close();
+        hand_on_if_ready(parts);
+    }
+    return unterminated_error(walk.context, element);
+}
+
+Result<std::size_t> read_osis_line_group(const TokenWalk& walk, std::size_t start, Poem& poem, bool next_block) {
+    Result<NestingDepth::Level> level = walk.context.enter();
+    if (!level) return std::move(level).error();
+    std::size_t i = start;
+    while (true) {
+        Result<const XmlToken*> next = next_token(walk, i);
         if (!next) return std::move(next).error();
         if (*next == nullptr) break;
         const XmlToken& token = **next;
         if (const auto* text = std::get_if<XmlText>(&token); text != nullptr && holds_only_white_space(text->text)) continue;
         if (const auto* close = std::get_if<XmlClose>(&token); close != nullptr && close->name == "lg") {
-            close_strophe();
-            return ConvertedStrophes{std::move(strophes), i};
+            poem.break_strophe();
+            return i;
         }
         const auto* open = std::get_if<XmlOpen>(&token);
         if (open != nullptr && open->name == "l") {
             if (open->self_closing) continue;
-            Result<ConvertedInlines> content = import_osis_inlines(walk, i, "l");
-            if (!content) return std::move(content).error();
-            i = content.value().next;
             std::string genos = "q";
             genos += attribute_value(open->attrs, "level").value_or("1");
-            Inlines& inlines = content.value().inlines;
-            trim_inlines(inlines);
-            Inlines line;
-            line.push_back(phrase(genos, std::move(inlines)));
-            strophe.push_back(std::move(line));
+            TrimmedItemParts line(nullptr, TrimmedItemParts::Trim::BlankTexts);
+            Result<std::size_t> after = read_osis_inlines(walk, line, i, "l");
+            if (!after) return after;
+            i = after.value();
+            std::vector<Inline> items;
+            items.push_back(phrase(genos, std::move(line.take().inlines)));
+            poem.add_line(std::move(items), next_block);
             continue;
         }
         if (open != nullptr && open->name == "lg") {
             // A group boundary, whether a nested group or a milestone-form
             // start tag, which is empty and reads on to no end tag.
-            close_strophe();
+            poem.break_strophe();
             if (open->self_closing) continue;
-            Result<ConvertedStrophes> nested = import_osis_line_group(walk, i);
-            if (!nested) return std::move(nested).error();
-            i = nested.value().next;
-            for (Strophe& inner : nested.value().strophes) strophes.push_back(std::move(inner));
+            Result<std::size_t> after = read_osis_line_group(walk, i, poem, next_block);
+            if (!after) return after;
+            i = after.value();
             continue;
         }
         return token_error(walk.context, "unexpected ", token, " in an lg");

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dialektos/result.hpp"
+#include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_xml.hpp"
+#include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
 
@@ -18,22 +20,18 @@ namespace ilvex {
 // last "." of its osisID, else of its sID; nothing without any of them.
 std::optional<std::string> osis_number(const std::vector<XmlAttribute>& attrs);
 
-// The inlines of element `element` whose content starts at `start`, and the
-// index after its `Close`.
-Result<ConvertedInlines> import_osis_inlines(const TokenWalk& walk, std::size_t start, std::string_view element);
+// The content of element `element` (a paragraph, title, line or inline
+// element) whose content starts at `start`, read into `parts`: the index
+// after its `Close`. Each token is let go of as it is read, so nothing may
+// refer to one after; the items of an element mapped onto a style are
+// opened in `parts`, so that they may go to its sink in parts.
+Result<std::size_t> read_osis_inlines(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                                      std::string_view element);
 
-// The inlines of a note whose content starts at `start`; its references are
-// cross-reference origins ("xo") when `cross_reference`, else footnote
-// references ("fr").
-Result<ConvertedInlines> import_osis_note(const TokenWalk& walk, std::size_t start, bool cross_reference);
-
-struct ConvertedStrophes {
-    std::vector<Strophe> strophes;
-    std::size_t next;  // the index after the group's `Close`
-};
-
-// The strophes of a line group whose content starts at `start`: the lines
-// directly inside it make one, and each nested group strophes of its own.
-Result<ConvertedStrophes> import_osis_line_group(const TokenWalk& walk, std::size_t start);
+// The lines of a line group whose content starts at `start`, added to
+// `poem` (which may hand them on when `next_block`): the lines directly
+// inside it make a strophe, and each nested group strophes of its own. The
+// index after the group's `Close`.
+Result<std::size_t> read_osis_line_group(const TokenWalk& walk, std::size_t start, Poem& poem, bool next_block);
 
 }  // namespace ilvex

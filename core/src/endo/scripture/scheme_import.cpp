@@ -26,34 +26,46 @@ Status SchemeSink::declaration(std::string_view dialektos, const std::optional<s
     return target_.declaration(dialektos, version);
 }
 
-void SchemeSink::pass_on(Handed handed, bool move) {
+void SchemeSink::rewrite(Block& block, bool move) {
     const SchemeWalk walk{scheme_, move};
-    switch (handed.piece) {
-        case Piece::Whole:
-            apply_scheme_block(handed.block, walk, "", chapter_);
-            target_.block(std::move(handed.block));
-            return;
-        case Piece::Open: {
-            const auto* para = std::get_if<Block::Para>(&handed.block.node);
-            in_division_ = para != nullptr && para->symbol == book_symbol;
-            if (in_division_) {
-                division_book_ = book_of(para->lemma);
-                division_chapter_.clear();
-            }
-            target_.open(std::move(handed.block));
-            return;
+    if (in_division_) {
+        apply_scheme_block(block, walk, division_book_, division_chapter_);
+    } else {
+        apply_scheme_block(block, walk, "", chapter_);
+    }
+}
+
+void SchemeSink::pass_on(Handed handed, bool move) {
+    if (handed.piece == Piece::Open) {
+        const auto* para = std::get_if<Block::Para>(&handed.block.node);
+        in_division_ = para != nullptr && para->symbol == book_symbol;
+        if (in_division_) {
+            division_book_ = book_of(para->lemma);
+            division_chapter_.clear();
         }
-        case Piece::Child:
-            if (in_division_) {
-                apply_scheme_block(handed.block, walk, division_book_, division_chapter_);
-            } else {
-                apply_scheme_block(handed.block, walk, "", chapter_);
-            }
-            target_.block(std::move(handed.block));
+        target_.open(std::move(handed.block));
+        return;
+    }
+    if (handed.piece == Piece::Close) {
+        in_division_ = false;
+        target_.close();
+        return;
+    }
+    rewrite(handed.block, move);
+    std::vector<Inline>* items = nullptr;
+    if (auto* paragraph = std::get_if<Block::Paragraph>(&handed.block.node)) items = &paragraph->inlines;
+    switch (handed.piece) {
+        case Piece::Part:
+            target_.opening_part(*items, handed.opens);
             return;
-        case Piece::Close:
-            in_division_ = false;
-            target_.close();
+        case Piece::ItemEnd:
+            target_.close_item(std::move(items->front()));
+            return;
+        case Piece::VersePart:
+            target_.verse_part(handed.block, handed.opens != 0);
+            return;
+        default:
+            target_.block(std::move(handed.block));
             return;
     }
 }

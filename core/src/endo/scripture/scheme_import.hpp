@@ -37,11 +37,14 @@ public:
     void finish();
 
 private:
-    // What the importer handed over: a whole block or a piece of one.
-    enum class Piece { Whole, Open, Child, Close };
+    // What the importer handed over: a whole block or a piece of one. The
+    // items of a paragraph's part, and an item it closes, are held as a
+    // Paragraph, so that they are searched and rewritten as one.
+    enum class Piece { Whole, Open, Child, Close, Part, ItemEnd, VersePart };
     struct Handed {
         Piece piece;
         Block block;  // empty for Close
+        std::size_t opens = 0;  // of a Part; of a VersePart, whether it continues
     };
 
     // Pieces are taken as they come: a block given while one is open is
@@ -56,11 +59,21 @@ private:
         --open_;
         take({Piece::Close, {}});
     }
+    void accept_part(const std::vector<Inline>& part) override { accept_opening_part(part, 0); }
+    void accept_opening_part(const std::vector<Inline>& part, std::size_t opens) override {
+        take({Piece::Part, Block::Paragraph{part}, opens});
+    }
+    void accept_item_end(const Inline& item) override { take({Piece::ItemEnd, Block::Paragraph{{item}}}); }
+    void accept_verse_part(const Block& part, bool continues) override {
+        take({Piece::VersePart, part, continues ? 1u : 0u});
+    }
 
     void take(Handed handed);
     // Rewrites what was handed over (moving page and section milestones as
     // `move` says) and hands it on.
     void pass_on(Handed handed, bool move);
+    // Rewrites a block, or a piece of one, in the book it stands in.
+    void rewrite(Block& block, bool move);
     void flush_waiting(bool move);
 
     std::string_view scheme_;

@@ -89,9 +89,13 @@ Block book_division_block(std::string book_code, std::vector<Block> children) {
                        Taxis::absent()};
 }
 
+Inline typed_sim(std::string_view style, std::vector<Inline> inlines) {
+    return Inline::EndoSimmere{std::string(block_symbol), std::move(inlines), style_suffix(style), true};
+}
+
 Block typed_block(std::string_view style, std::vector<Inline> inlines) {
     std::vector<Inline> only;
-    only.emplace_back(Inline::EndoSimmere{std::string(block_symbol), std::move(inlines), style_suffix(style), true});
+    only.push_back(typed_sim(style, std::move(inlines)));
     return Block::Paragraph{std::move(only)};
 }
 
@@ -103,14 +107,17 @@ Inline note(std::string_view kind, std::vector<Inline> children) {
     return Inline::EndoSimmere{std::string(note_symbol), std::move(children), style_suffix(kind), true};
 }
 
+Block stichoi_block(std::vector<Strophe> strophes) {
+    return Block::Stichoi{true, std::string(poetry_symbol), {}, std::move(strophes), {}, {}, Taxis::absent()};
+}
+
 void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks) {
     if (!current_strophe.empty()) {
         strophes.push_back(std::move(current_strophe));
         current_strophe.clear();
     }
     if (strophes.empty()) return;
-    blocks.emplace_back(Block::Stichoi{true, std::string(poetry_symbol), {}, std::move(strophes), {}, {},
-                                       Taxis::absent()});
+    blocks.push_back(stichoi_block(std::move(strophes)));
     strophes.clear();
 }
 

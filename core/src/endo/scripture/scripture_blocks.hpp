@@ -73,10 +73,14 @@ Block book_division_block(std::string book_code, std::vector<Block> children);
 
 // A paragraph of a style: its only inline is the "_" sim holding `inlines`.
 Block typed_block(std::string_view style, std::vector<Inline> inlines);
+Inline typed_sim(std::string_view style, std::vector<Inline> inlines);
 
 // A "," phrase of a style or poetry level, and a "^" note of a kind.
 Inline phrase(std::string_view genos, std::vector<Inline> children);
 Inline note(std::string_view kind, std::vector<Inline> children);
+
+// The "~" line block of these strophes.
+Block stichoi_block(std::vector<Strophe> strophes);
 
 // Closes the poetry collected so far: moves a non-empty current strophe to
 // the strophe list, then, when that list is not empty, appends one "~"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialektos/unicode.hpp"
+#include "endo/scripture/scripture_blocks.hpp"
 #include "endo/whitespace.hpp"
 #include "endo/xml/xml_entities.hpp"
 
@@ -47,6 +48,41 @@ void push_word_break(std::vector<Inline>& inlines) {
         }
     }
     inlines.emplace_back(Inline::Text{" "});
+}
+
+Result<const XmlToken*> next_token(const TokenWalk& walk, std::size_t& i) {
+    walk.tokens.release(i);
+    return walk.tokens.at(i++);
+}
+
+void hand_on_if_ready(TrimmedItemParts& parts) {
+    if (!ends_with_mark(parts.items())) parts.hand_on_if_ready();
+}
+
+Result<std::vector<Inline>> read_whole(InlineReader read, const TokenWalk& walk, std::size_t& start,
+                                       std::string_view element) {
+    TrimmedItemParts whole(nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept);
+    Result<std::size_t> next = read(walk, whole, start, element);
+    if (!next) return std::move(next).error();
+    start = next.value();
+    return std::move(whole.take().inlines);
+}
+
+void drop_separators_before(TrimmedItemParts& parts, std::string_view text) {
+    std::vector<Inline>& out = parts.items();
+    if (!text.starts_with(' ') || out.empty() || !is_separator(out.back())) return;
+    while (!out.empty() && is_separator(out.back())) out.pop_back();
+    hand_on_if_ready(parts);
+}
+
+void push_text(TrimmedItemParts& parts, std::string text) {
+    drop_separators_before(parts, text);
+    push_content_text(parts.items(), std::move(text));
+}
+
+void push_mark(TrimmedItemParts& parts, std::string number) {
+    if (parts.items().empty() && parts.items_handed()) parts.items().emplace_back(Inline::Text{" "});
+    push_verse_milestone(parts.items(), std::move(number));
 }
 
 Error token_error(const ImportContext& context, std::string_view before, const XmlToken& token,

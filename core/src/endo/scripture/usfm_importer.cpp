@@ -8,6 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
+#include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/scripture/usfm_inlines.hpp"
 #include "endo/scripture/usfm_lines.hpp"
@@ -85,7 +86,7 @@ Inline::EndoSimmere* line_phrase(Inlines& line, bool empty_only) {
 
 class UsfmImporter {
 public:
-    explicit UsfmImporter(ImportSink& sink) : sink_(sink) {}
+    explicit UsfmImporter(ImportSink& sink) : sink_(sink), poem_(sink) {}
 
     Status line(std::string_view line);
     Status finish();
@@ -113,11 +114,14 @@ private:
     // Whether the paragraph being read holds anything yet.
     bool paragraph_begun() const { return !paragraph_.empty() || parted_; }
     // Hands the paragraph's first `count` items on as a part when they make
-    // one and the paragraph is the sink's next block: a plain one (a typed
-    // one is a single sim), in a book, nothing else waiting.
+    // one and the paragraph is the sink's next block: in a book, nothing
+    // else waiting. A typed paragraph's items are the content of its one
+    // sim, which the first part opens and flush_paragraph closes.
     void hand_on_part(std::size_t count);
-    void close_poetry() { poetry_block(strophe_, strophes_, blocks_); }
-    bool in_poetry() const { return !strophe_.empty() || !strophes_.empty(); }
+    // Whether what is read now is the sink's next block.
+    bool next_block() const { return book_open_ && blocks_.empty(); }
+    void close_poetry() { poem_.close(blocks_); }
+    bool in_poetry() const { return poem_.open(); }
     // Hands the finished blocks to the open book, as its children; before
     // the first book they wait for it.
     void hand_over();
@@ -133,8 +137,7 @@ private:
     bool parted_ = false;  // the paragraph's first items went to the sink in parts
     bool paragraph_open_ = false;
     std::optional<std::string> pending_style_;
-    Strophe strophe_;
-    std::vector<Strophe> strophes_;
+    Poem poem_;
 };
 
 Result<Inlines> UsfmImporter::inlines(std::string_view piece) {
@@ -201,7 +204,8 @@ UsfmImporter::Unread UsfmImporter::chapter(std::string_view rest) {
 }
 
 Status UsfmImporter::text_line(std::string_view text) {
-    if (strophe_.empty()) {
+    Inlines* const line = poem_.current_line();
+    if (line == nullptr) {
         if (!paragraph_open_) {
             std::string message = "stray text outside a paragraph: ";
             message += text;
@@ -222,7 +226,7 @@ Status UsfmImporter::text_line(std::string_view text) {
     }
     Result<Inlines> more = inlines(unicode::trim(text));
     if (!more) return std::move(more).error();
-    Inlines& last = strophe_.back();
+    Inlines& last = *line;
     if (Inline::EndoSimmere* empty = line_phrase(last, true)) {
         empty->children = std::move(more).value();
     } else {
@@ -233,13 +237,7 @@ Status UsfmImporter::text_line(std::string_view text) {
 }
 
 std::string UsfmImporter::inherited_level() {
-    Inlines* source = nullptr;
-    if (!strophe_.empty()) {
-        source = &strophe_.back();
-    } else if (!strophes_.empty() && !strophes_.back().empty()) {
-        source = &strophes_.back().back();
-    }
-    if (source != nullptr) {
+    if (Inlines* source = poem_.last_line()) {
         const Inline::EndoSimmere* phrase = line_phrase(*source, false);
         if (phrase != nullptr && phrase->suffix.genoses.size() == 1 && phrase->suffix.genoses[0].starts_with('q')) {
             return phrase->suffix.genoses[0];
@@ -260,14 +258,14 @@ Status UsfmImporter::verse(std::string_view rest) {
         append(verse_inlines, std::move(more).value());
     }
     if (in_poetry()) {
-        if (!strophe_.empty()) {
-            if (Inline::EndoSimmere* empty = line_phrase(strophe_.back(), true)) {
+        if (Inlines* line = poem_.current_line()) {
+            if (Inline::EndoSimmere* empty = line_phrase(*line, true)) {
                 empty->children = std::move(verse_inlines);
                 return {};
             }
         }
         const std::string level = inherited_level();
-        strophe_.push_back(Inlines{phrase(level, std::move(verse_inlines))});
+        poem_.add_line(Inlines{phrase(level, std::move(verse_inlines))}, next_block());
         return {};
     }
     if (!paragraph_open_) {
@@ -303,12 +301,7 @@ Status UsfmImporter::paragraph(std::optional<std::string> style, std::string_vie
 }
 
 void UsfmImporter::strophe_break() {
-    if (!strophe_.empty()) {
-        strophes_.push_back(std::move(strophe_));
-        strophe_.clear();
-    } else if (strophes_.empty()) {
-        flush_paragraph();
-    }
+    if (!poem_.break_strophe() && !poem_.open()) flush_paragraph();
 }
 
 Status UsfmImporter::poetry_line(std::string_view marker, std::string_view rest) {
@@ -316,7 +309,7 @@ Status UsfmImporter::poetry_line(std::string_view marker, std::string_view rest)
     Result<Inlines> more = inlines(rest);
     if (!more) return std::move(more).error();
     drop_trailing_blank_texts(more.value());
-    strophe_.push_back(Inlines{phrase(poetry_level(marker), std::move(more).value())});
+    poem_.add_line(Inlines{phrase(poetry_level(marker), std::move(more).value())}, next_block());
     return {};
 }
 
@@ -331,9 +324,23 @@ Status UsfmImporter::heading(std::string_view style, std::string_view rest) {
 }
 
 void UsfmImporter::hand_on_part(std::size_t count) {
-    if (!book_open_ || !blocks_.empty() || pending_style_ || in_poetry()) return;
-    sink_.paragraph_part_of_first(paragraph_, count);
-    parted_ = parted_ || sink_.in_paragraph_parts();
+    if (!next_block() || in_poetry()) return;
+    if (!pending_style_ || parted_) {
+        // Once the typed paragraph's sim is open, its items come as the
+        // parts of a plain paragraph do.
+        sink_.paragraph_part_of_first(paragraph_, count);
+        parted_ = parted_ || sink_.in_paragraph_parts();
+        return;
+    }
+    if (count < ImportSink::part_items || !ImportSink::ends_part(paragraph_[count - 1])) return;
+    Inlines rest(std::make_move_iterator(paragraph_.begin() + static_cast<std::ptrdiff_t>(count)),
+                 std::make_move_iterator(paragraph_.end()));
+    paragraph_.resize(count);
+    Inlines opening;
+    opening.push_back(typed_sim({}, std::move(paragraph_)));
+    sink_.opening_part(opening, 1);
+    paragraph_ = std::move(rest);
+    parted_ = true;
 }
 
 void UsfmImporter::flush_paragraph() {
@@ -344,7 +351,14 @@ void UsfmImporter::flush_paragraph() {
     pending_style_.reset();
     drop_trailing_blank_texts(inlines);
     // The rest of a paragraph in parts ends it, even when it holds nothing.
-    if (const bool parted = std::exchange(parted_, false); inlines.empty() && !parted) return;
+    const bool parted = std::exchange(parted_, false);
+    if (inlines.empty() && !parted) return;
+    if (style && parted) {
+        // The typed paragraph's sim, open in the sink, ends with the rest.
+        sink_.close_item(typed_sim(*style, std::move(inlines)));
+        blocks_.emplace_back(Block::Paragraph{});
+        return;
+    }
     blocks_.push_back(style ? typed_block(*style, std::move(inlines)) : Block(Block::Paragraph{std::move(inlines)}));
 }
 

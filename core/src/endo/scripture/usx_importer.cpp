@@ -8,14 +8,18 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
+#include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/scripture/usx_inlines.hpp"
+#include "endo/trimmed_item_parts.hpp"
 #include "endo/xml/xml_walk.hpp"
 
 namespace ilvex {
 namespace {
 
 using Inlines = std::vector<Inline>;
+using Edges = TrimmedItemParts::Edges;
+using Trim = TrimmedItemParts::Trim;
 
 // Paragraph styles whose content is metadata, read and dropped.
 bool is_dropped_style(std::string_view style) {
@@ -39,7 +43,7 @@ bool all_blank(const Inlines& inlines) {
 
 class UsxImporter {
 public:
-    UsxImporter(std::string_view text, ImportSink& sink) : tokens_(text), sink_(sink) {}
+    UsxImporter(std::string_view text, ImportSink& sink) : tokens_(text), sink_(sink), poem_(sink) {}
 
     // Reads the whole text; a tokenizer error anywhere wins over an error of
     // the import before it, as if the text had been tokenized first.
@@ -54,9 +58,14 @@ private:
     Status book(const XmlOpen& open);
     void chapter(const XmlOpen& open);
     Status para(const XmlOpen& open);
-    Status styled_para(std::string_view style, Inlines inlines);
-    void strophe_break();
-    void close_poetry() { poetry_block(strophe_, strophes_, blocks_); }
+    // Reads the content of the para at next_ into `parts`.
+    Status content(TrimmedItemParts& parts);
+    // A para read whole: a poetry line, a strophe break, or one dropped.
+    Status other_para(std::string_view style, Inlines inlines);
+    void strophe_break() { poem_.break_strophe(); }
+    void close_poetry() { poem_.close(blocks_); }
+    // Whether what is read now is the book's next block.
+    bool next_block() const { return book_open_ && blocks_.empty(); }
     // Hands the finished blocks to the open book; before the first book
     // they wait for it.
     void hand_over();
@@ -72,8 +81,7 @@ private:
     // so a long book is never held whole.
     bool book_open_ = false;
     std::vector<Block> blocks_;  // finished, not yet handed over
-    Strophe strophe_;
-    std::vector<Strophe> strophes_;
+    Poem poem_;
 };
 
 Status UsxImporter::run() {
@@ -140,20 +148,38 @@ Status UsxImporter::para(const XmlOpen& open) {
     }
     // Kept: the para's tokens, its start tag too, go as its content is read.
     const std::string style(*found);
-    // A plain paragraph is the book's next block once nothing waits before it.
-    const bool plain = canonical_usfm_marker(style) == "p" && book_open_ && blocks_.empty() && strophe_.empty() &&
-                       strophes_.empty();
-    Result<ConvertedInlines> content = import_usx_para_inlines(walk_, next_, plain ? &sink_ : nullptr);
-    if (!content) return std::move(content).error();
-    next_ = content.value().next;
-    return styled_para(style, std::move(content.value().inlines));
+    const std::string_view canonical = canonical_usfm_marker(style);
+    const bool typed = is_usfm_paragraph_style(canonical) || is_usfm_heading_style(canonical);
+    if (poetry_level(style) || style == "b" || (canonical != "p" && !typed)) {
+        TrimmedItemParts whole(nullptr, Trim::BlankTexts, Edges::Kept);
+        if (Status read = content(whole); !read) return read;
+        return other_para(style, std::move(whole.take().inlines));
+    }
+    // A paragraph ends the poem before it, which goes first: the paragraph
+    // is then the book's next block, its items handed on in parts, those of
+    // a typed one as the content of its one sim.
+    close_poetry();
+    hand_over();
+    TrimmedItemParts parts(next_block() ? &sink_ : nullptr, Trim::BlankTexts, Edges::Kept);
+    if (typed) parts.open(typed_sim(canonical, {}), Edges::Kept);
+    if (Status read = content(parts); !read) return read;
+    if (typed) parts.close();
+    blocks_.emplace_back(Block::Paragraph{std::move(parts.take().inlines)});
+    return {};
 }
 
-Status UsxImporter::styled_para(std::string_view style, Inlines inlines) {
+Status UsxImporter::content(TrimmedItemParts& parts) {
+    Result<std::size_t> next = read_usx_inlines(walk_, parts, next_, "para");
+    if (!next) return std::move(next).error();
+    next_ = next.value();
+    return {};
+}
+
+Status UsxImporter::other_para(std::string_view style, Inlines inlines) {
     if (const auto level = poetry_level(style)) {
         Inlines line;
         line.push_back(phrase(*level, std::move(inlines)));
-        strophe_.push_back(std::move(line));
+        poem_.add_line(std::move(line), next_block());
         return {};
     }
     // A blank "b" is the strophe break, however it is written.
@@ -162,24 +188,13 @@ Status UsxImporter::styled_para(std::string_view style, Inlines inlines) {
         return {};
     }
     close_poetry();
-    const std::string_view canonical = canonical_usfm_marker(style);
-    if (canonical == "p") {
-        blocks_.emplace_back(Block::Paragraph{std::move(inlines)});
-    } else if (is_usfm_paragraph_style(canonical) || is_usfm_heading_style(canonical)) {
-        blocks_.push_back(typed_block(canonical, std::move(inlines)));
-    } else if (!is_dropped_style(canonical)) {
+    if (!is_dropped_style(canonical_usfm_marker(style))) {
         std::string message = "unsupported para style `";
         message += style;
         message += '`';
         return context_.error(message);
     }
     return {};
-}
-
-void UsxImporter::strophe_break() {
-    if (strophe_.empty()) return;
-    strophes_.push_back(std::move(strophe_));
-    strophe_.clear();
 }
 
 void UsxImporter::hand_over() {

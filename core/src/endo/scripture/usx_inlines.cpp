@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "endo/scripture/scripture_blocks.hpp"
-#include "endo/whitespace.hpp"
-#include "endo/writable.hpp"
 #include "endo/xml/xml_walk.hpp"
 
 namespace ilvex {
@@ -46,154 +44,129 @@ std::string_view note_kind(std::string_view style) {
     return "f";
 }
 
-ConvertedInlines finished(Inlines inlines, std::size_t next) {
-    settle_separators(inlines);
-    isolate_trailing_backslashes(inlines);
-    return {std::move(inlines), next};
+using Edges = TrimmedItemParts::Edges;
+
+// The content of an element that stands as plain text or without a sim,
+// appended as read, its first text joining the one before it.
+Result<std::size_t> read_joined(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                                std::string_view element) {
+    Result<Inlines> content = read_whole(read_usx_inlines, walk, start, element);
+    if (!content) return std::move(content).error();
+    append(parts.items(), std::move(content).value());
+    return start;
 }
 
-// A para read at book level, where its tokens go as they are read.
-struct ParaLevel {
-    ImportSink* parts;
-};
-
-// Hands the items read so far on as a part, but the last one or two: what
-// comes next looks at the last item (for the space after a mark, or the
-// text it joins).
-void hand_on_part(Inlines& out, ImportSink& parts) {
-    if (ImportSink::part_before_last(out) == 0) return;
-    // As finished() would once the para is read (it may split a text).
-    isolate_trailing_backslashes(out);
-    if (const std::size_t count = ImportSink::part_before_last(out)) parts.paragraph_part_of_first(out, count);
+// The content of an element opened as `item` in `parts`, closed after it.
+Result<std::size_t> read_item(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                              std::string_view element, Inline item, Edges edges) {
+    parts.open(std::move(item), edges);
+    Result<std::size_t> next = read_usx_inlines(walk, parts, start, element);
+    if (!next) return next;
+    parts.close();
+    hand_on_if_ready(parts);
+    return next;
 }
 
-Result<ConvertedInlines> convert_inlines(const TokenWalk& walk, std::size_t start, std::string_view element,
-                                         const ParaLevel* para);
-
-}  // namespace
-
-Result<ConvertedInlines> import_usx_inlines(const TokenWalk& walk, std::size_t start, std::string_view element) {
-    return convert_inlines(walk, start, element, nullptr);
-}
-
-Result<ConvertedInlines> import_usx_para_inlines(const TokenWalk& walk, std::size_t start, ImportSink* parts) {
-    const ParaLevel para{parts};
-    return convert_inlines(walk, start, "para", &para);
-}
-
-namespace {
-
-Result<ConvertedInlines> convert_inlines(const TokenWalk& walk, std::size_t start, std::string_view element,
-                                         const ParaLevel* para) {
+// The content of a note, read into the note item opened for it.
+Result<std::size_t> read_note(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start) {
     Result<NestingDepth::Level> level = walk.context.enter();
     if (!level) return std::move(level).error();
-    Inlines out;
     std::size_t i = start;
     while (true) {
-        if (para != nullptr) {
-            walk.tokens.release(i);
-            if (para->parts != nullptr) hand_on_part(out, *para->parts);
-        }
-        Result<const XmlToken*> next = walk.tokens.at(i);
+        Result<const XmlToken*> next = next_token(walk, i);
         if (!next) return std::move(next).error();
         if (*next == nullptr) break;
         const XmlToken& token = **next;
         if (const auto* text = std::get_if<XmlText>(&token)) {
-            push_content_text(out, content_text(*text));
-            ++i;
+            std::string read = content_text(*text);
+            drop_separators_before(parts, read);
+            parts.items().emplace_back(Inline::Text{std::move(read)});
             continue;
         }
         if (const auto* close = std::get_if<XmlClose>(&token)) {
-            if (close->name == element) return finished(std::move(out), i + 1);
-            if (close->name != "ref") return token_error(walk.context, "unexpected ", token, " in inline content");
-            ++i;
-            continue;
-        }
-        const auto& open = std::get<XmlOpen>(token);
-        ++i;
-        if (open.name == "verse") {
-            if (const auto number = attribute_value(open.attrs, "number")) push_verse_milestone(out, std::string(*number));
-            continue;
-        }
-        if (open.name == "char") {
-            const auto style = attribute_value(open.attrs, "style");
-            if (!style) return walk.context.error("<char> without a style");
-            if (open.self_closing) continue;
-            space_after_mark(out);
-            Result<ConvertedInlines> content = import_usx_inlines(walk, i, "char");
-            if (!content) return std::move(content).error();
-            i = content.value().next;
-            if (listed(word_styles, *style)) {
-                append(out, std::move(content.value().inlines));
-            } else {
-                wrap_inline_sim(out, *style, std::move(content.value().inlines));
-            }
-            continue;
-        }
-        if (open.name == "note") {
-            if (open.self_closing) continue;
-            Result<ConvertedInlines> content = import_usx_note(walk, i);
-            if (!content) return std::move(content).error();
-            i = content.value().next;
-            out.push_back(note(note_kind(attribute_value(open.attrs, "style").value_or("f")),
-                               std::move(content.value().inlines)));
-            continue;
-        }
-        if (open.name == "ref" || open.name == "optbreak") {
-            if (open.name == "optbreak") out.emplace_back(Inline::Text{" "});
-            if (open.self_closing) continue;
-            Result<ConvertedInlines> content = import_usx_inlines(walk, i, open.name);
-            if (!content) return std::move(content).error();
-            i = content.value().next;
-            append(out, std::move(content.value().inlines));
-            continue;
-        }
-        return token_error(walk.context, "unexpected ", token, " in inline content");
-    }
-    return unterminated_error(walk.context, element);
-}
-
-}  // namespace
-
-Result<ConvertedInlines> import_usx_note(const TokenWalk& walk, std::size_t start) {
-    Result<NestingDepth::Level> level = walk.context.enter();
-    if (!level) return std::move(level).error();
-    Inlines out;
-    std::size_t i = start;
-    while (true) {
-        Result<const XmlToken*> next = walk.tokens.at(i);
-        if (!next) return std::move(next).error();
-        if (*next == nullptr) break;
-        const XmlToken& token = **next;
-        if (const auto* text = std::get_if<XmlText>(&token)) {
-            out.emplace_back(Inline::Text{content_text(*text)});
-            ++i;
-            continue;
-        }
-        if (const auto* close = std::get_if<XmlClose>(&token)) {
-            if (close->name == "note") return finished(std::move(out), i + 1);
+            if (close->name == "note") return i;
             return token_error(walk.context, "unexpected ", token, " in a note");
         }
         const auto& open = std::get<XmlOpen>(token);
-        ++i;
         if (open.name != "ref" && open.name != "char") {
             return token_error(walk.context, "unexpected ", token, " in a note");
         }
         if (open.self_closing) continue;
-        Result<ConvertedInlines> content = import_usx_inlines(walk, i, open.name);
-        if (!content) return std::move(content).error();
-        i = content.value().next;
-        Inlines& inlines = content.value().inlines;
-        const std::string_view style = open.name == "char" ? attribute_value(open.attrs, "style").value_or("") : "";
-        if (open.name == "ref" || listed(plain_note_styles, style)) {
-            append(out, std::move(inlines));
-        } else if (style == "fr" || style == "xo") {
-            wrap_inline_sim(out, style, std::move(inlines));
+        const std::string name(open.name);
+        const std::string style(name == "char" ? attribute_value(open.attrs, "style").value_or("") : "");
+        Result<std::size_t> after = i;
+        if (name == "ref" || listed(plain_note_styles, style)) {
+            after = read_joined(walk, parts, i, name);
         } else {
-            out.push_back(phrase(style, std::move(inlines)));
+            const Edges edges = style == "fr" || style == "xo" ? Edges::Separated : Edges::Kept;
+            after = read_item(walk, parts, i, name, phrase(style, {}), edges);
         }
+        if (!after) return after;
+        i = after.value();
     }
     return unterminated_error(walk.context, "note");
+}
+
+}  // namespace
+
+Result<std::size_t> read_usx_inlines(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                                     std::string_view element) {
+    Result<NestingDepth::Level> level = walk.context.enter();
+    if (!level) return std::move(level).error();
+    std::size_t i = start;
+    while (true) {
+        Result<const XmlToken*> next = next_token(walk, i);
+        if (!next) return std::move(next).error();
+        if (*next == nullptr) break;
+        const XmlToken& token = **next;
+        std::vector<Inline>& out = parts.items();
+        if (const auto* text = std::get_if<XmlText>(&token)) {
+            push_text(parts, content_text(*text));
+            continue;
+        }
+        if (const auto* close = std::get_if<XmlClose>(&token)) {
+            if (close->name == element) return i;
+            if (close->name != "ref") return token_error(walk.context, "unexpected ", token, " in inline content");
+            continue;
+        }
+        // What the start tag says is taken before its token is let go of.
+        const auto& open = std::get<XmlOpen>(token);
+        const std::string name(open.name);
+        Result<std::size_t> after = i;
+        if (name == "verse") {
+            if (const auto number = attribute_value(open.attrs, "number")) push_mark(parts, std::string(*number));
+            continue;
+        }
+        if (name == "char") {
+            const auto found = attribute_value(open.attrs, "style");
+            if (!found) return walk.context.error("<char> without a style");
+            if (open.self_closing) continue;
+            space_after_mark(out);
+            const std::string style(*found);
+            if (listed(word_styles, style)) {
+                after = read_joined(walk, parts, i, name);
+            } else {
+                after = read_item(walk, parts, i, name, phrase(style, {}), Edges::Separated);
+            }
+        } else if (name == "note") {
+            if (open.self_closing) continue;
+            Inline item = note(note_kind(attribute_value(open.attrs, "style").value_or("f")), {});
+            parts.open(std::move(item), Edges::Kept);
+            after = read_note(walk, parts, i);
+            if (!after) return after;
+            parts.close();
+            hand_on_if_ready(parts);
+        } else if (name == "ref" || name == "optbreak") {
+            if (name == "optbreak") out.emplace_back(Inline::Text{" "});
+            if (open.self_closing) continue;
+            after = read_joined(walk, parts, i, name);
+        } else {
+            return token_error(walk.context, "unexpected ", token, " in inline content");
+        }
+        if (!after) return after;
+        i = after.value();
+    }
+    return unterminated_error(walk.context, element);
 }
 
 }  // namespace ilvex

@@ -6,22 +6,17 @@
 #include <string_view>
 
 #include "dialektos/result.hpp"
-#include "endo/import_sink.hpp"
 #include "endo/scripture/scripture_xml.hpp"
+#include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
 
-// The inlines of element `element` (a para, char, ref or optbreak) whose
-// content starts at `start`, and the index after its `Close`.
-Result<ConvertedInlines> import_usx_inlines(const TokenWalk& walk, std::size_t start, std::string_view element);
-
-// The inlines of a para at book level whose content starts at `start`: its
-// tokens let go of as they are read, so nothing may refer to them after,
-// and with `parts` its first items handed there in parts (see
-// ImportSink::paragraph_part), the rest given.
-Result<ConvertedInlines> import_usx_para_inlines(const TokenWalk& walk, std::size_t start, ImportSink* parts);
-
-// The inlines of a note whose content starts at `start`.
-Result<ConvertedInlines> import_usx_note(const TokenWalk& walk, std::size_t start);
+// The content of element `element` (a para, char, ref or optbreak) whose
+// content starts at `start`, read into `parts`: the index after its
+// `Close`. Each token is let go of as it is read, so nothing may refer to
+// one after; character spans and notes are opened in `parts`, so that they
+// may go to its sink in parts.
+Result<std::size_t> read_usx_inlines(const TokenWalk& walk, TrimmedItemParts& parts, std::size_t start,
+                                     std::string_view element);
 
 }  // namespace ilvex
