@@ -5,7 +5,8 @@
 
 namespace ilvex {
 
-ItemParts::ItemParts(ImportSink* sink, FirstPart first_part) : sink_(sink), first_part_(std::move(first_part)) {
+ItemParts::ItemParts(ImportSink* sink, FirstPart first_part, PartList part_list)
+    : sink_(sink), first_part_(std::move(first_part)), part_list_(std::move(part_list)) {
     levels_.emplace_back();
 }
 
@@ -50,12 +51,15 @@ void ItemParts::hand_on() {
         for (std::size_t k = in_parts_ ? sink_open_ + 1 : 0; k <= innermost; ++k) first_part_(levels_[k].content, k);
     }
     for (std::size_t k = innermost; k > sink_open_; --k) {
+        // Its items open inside it are in it by now, the innermost first.
+        if (part_list_) part_list_(levels_[k].content);
         Inline shell = levels_[k].item;
         *enclosed_items(shell) = std::move(levels_[k].content);
         levels_[k].content.clear();
         levels_[k - 1].content.push_back(std::move(shell));
     }
     std::vector<Inline>& part = levels_[sink_open_].content;
+    if (part_list_) part_list_(part);
     sink_->opening_part(part, innermost - sink_open_);
     part.clear();
     sink_open_ = innermost;

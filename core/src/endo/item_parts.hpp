@@ -26,9 +26,16 @@ public:
     // list once it is whole trims it here, since its start is never seen
     // again.
     using FirstPart = std::function<void(std::vector<Inline>& list, std::size_t depth)>;
+    // Called with each list of a part just before it goes to the sink: the
+    // items of the paragraph or of an item read since the last part, the
+    // item open in it last. An importer that settles a list by neighbouring
+    // items once it is whole (a text ending in a backslash before markup,
+    // say) settles each part's lists here, complete as they stand; the rest
+    // of a list it settles at its close or take().
+    using PartList = std::function<void(std::vector<Inline>& list)>;
 
     // With a null sink nothing is handed on: take() gives the whole list.
-    explicit ItemParts(ImportSink* sink, FirstPart first_part = {});
+    explicit ItemParts(ImportSink* sink, FirstPart first_part = {}, PartList part_list = {});
     ItemParts(const ItemParts&) = delete;
     ItemParts& operator=(const ItemParts&) = delete;
 
@@ -76,6 +83,7 @@ private:
 
     ImportSink* sink_;
     FirstPart first_part_;
+    PartList part_list_;
     std::deque<Level> levels_;  // the paragraph first; a deque keeps each in place
     std::size_t sink_open_ = 0;  // how many of the items open the sink has open
     std::size_t nested_ = 0;     // items inside the items closed since the last part
