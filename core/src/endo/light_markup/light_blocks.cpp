@@ -85,6 +85,10 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_par
     return Block::Paragraph{std::move(inlines)};
 }
 
+void give_paragraph(ImportSink& sink, std::vector<Inline> inlines) {
+    if (auto block = paragraph_block(std::move(inlines), sink.in_paragraph_parts())) sink.block(std::move(*block));
+}
+
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis) {
     return Block::Para{mirrored, std::string(symbol), {}, {}, {}, std::move(suffix), taxis};
 }

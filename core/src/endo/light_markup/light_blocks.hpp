@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dendron/document.hpp"
+#include "endo/import_sink.hpp"
 
 namespace ilvex {
 
@@ -46,6 +47,10 @@ Block heading_block(std::size_t level, std::vector<Inline> children);
 // first items went to the sink in parts, cut at their start already; the
 // rest, even of no inline, ends that paragraph.
 std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_parts = false);
+// The paragraph of `inlines` given to `sink`, if any is left (see
+// paragraph_block): the rest of a paragraph whose first items went there
+// in parts, when the sink has had them.
+void give_paragraph(ImportSink& sink, std::vector<Inline> inlines);
 // What paragraph_block cuts from the start of a paragraph, cut from its
 // first items, which are not the whole paragraph.
 void trim_paragraph_start(std::vector<Inline>& inlines);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dendron/document.hpp"
+#include "endo/import_sink.hpp"
 
 namespace ilvex {
 
@@ -13,6 +14,9 @@ namespace ilvex {
 // rules, links "[[target]]" and "[[target][description]]", and footnote
 // references "[fn:label]". Everything else, an unclosed construct included,
 // is text; there are no escapes.
-std::vector<Inline> org_inlines(std::string_view text);
+// With `parts`, the text is a paragraph's, whose first items go there in
+// parts as they are read (see LightInlineConverter::convert); what is given
+// is the rest.
+std::vector<Inline> org_inlines(std::string_view text, ImportSink* parts = nullptr);
 
 }  // namespace ilvex
