@@ -89,6 +89,8 @@ std::vector<LongParagraph> long_paragraphs() {
         {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
         // One span, link text or block that holds most of a paragraph, its
         // items handed on from inside it, however deep.
+        {"markdown strong", import_markdown, "x **" + repeated("a \\\\`c` *s [t](u)* ", 1500) + "b** y"},
+        {"markdown link text", import_markdown, "> [" + repeated("a `c` ", 3000) + "](u)"},
         {"djot emphasis", import_djot, "x _" + repeated("a \\\\`c` *s\\\\[t](u)* ", 1500) + "b_ y"},
         {"djot link text", import_djot, "[" + repeated("a `c` ", 3000) + "](u)"},
         {"djot item", import_djot, "- " + repeated("a `c` ", 3000)},

@@ -80,21 +80,8 @@ std::optional<LightInlineScanner::Link> LightInlineScanner::find_link(std::size_
     return Link{form, *text_end, url, *url_end + 1};
 }
 
-namespace {
-
-// A paragraph is cut at its start before its first items go on.
-void trim_first_part(std::vector<Inline>& list, std::size_t depth) {
-    if (depth == 0) trim_paragraph_start(list);
-}
-
-// Searched item by item: a search of the text at every part would read the
-// paragraph once a part.
-void isolate_in_part(std::vector<Inline>& list) { isolate_trailing_backslashes(list); }
-
-}  // namespace
-
 std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ImportSink* parts) const {
-    ItemParts items(parts, trim_first_part, isolate_in_part);
+    ItemParts items = paragraph_parts(parts);
     // Room for the items a text of this size usually gives, so that a
     // paragraph's list is not grown (and its items moved) several times;
     // one handed on in parts holds no more than a part at a time.

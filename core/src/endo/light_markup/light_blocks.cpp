@@ -23,6 +23,11 @@ void keep_opener_apart(std::vector<Inline>& children, std::size_t level) {
     }
 }
 
+// A paragraph is cut at its start before its first items go on.
+void trim_first_part(std::vector<Inline>& list, std::size_t depth) {
+    if (depth == 0) trim_paragraph_start(list);
+}
+
 }  // namespace
 
 // Nothing left after the white space at its start: its end need not be read.
@@ -88,6 +93,8 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_par
 void give_paragraph(ImportSink& sink, std::vector<Inline> inlines) {
     if (auto block = paragraph_block(std::move(inlines), sink.in_paragraph_parts())) sink.block(std::move(*block));
 }
+
+ItemParts paragraph_parts(ImportSink* sink) { return ItemParts(sink, trim_first_part, isolate_trailing_backslashes); }
 
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis) {
     return Block::Para{mirrored, std::string(symbol), {}, {}, {}, std::move(suffix), taxis};

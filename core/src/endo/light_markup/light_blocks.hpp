@@ -10,6 +10,7 @@
 
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 namespace ilvex {
 
@@ -51,6 +52,11 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_par
 // paragraph_block): the rest of a paragraph whose first items went there
 // in parts, when the sink has had them.
 void give_paragraph(ImportSink& sink, std::vector<Inline> inlines);
+// The ItemParts that read a paragraph's items into parts for `sink` (none
+// when null): cut at the start as paragraph_block cuts a paragraph, and the
+// backslashes that end a text before markup isolated in each part's lists,
+// as the writer needs them in every list.
+ItemParts paragraph_parts(ImportSink* sink);
 // What paragraph_block cuts from the start of a paragraph, cut from its
 // first items, which are not the whole paragraph.
 void trim_paragraph_start(std::vector<Inline>& inlines);

@@ -78,7 +78,8 @@ private:
     std::size_t read_item(Lines lines, std::size_t i, std::string_view rest, std::string_view prefix,
                           Block::Para item);
     std::size_t read_paragraph(Lines lines, std::size_t i);
-    // Gives the sink the paragraph of inlines_ (a heading's too).
+    // Gives the sink the paragraph of inlines_ (a heading's too), which no
+    // part went before.
     void write_paragraph();
 
     LineWindow window_;
@@ -196,15 +197,16 @@ std::size_t BlockParser::read_paragraph(Lines lines, std::size_t i) {
     const std::size_t end = join_paragraph(
         lines, i, [&](std::size_t k) { return ends_paragraph(lines[k]); },
         [](std::string_view line) { return line; }, paragraph_);
-    read_markdown_inlines(paragraph_, inlines_, &sink_);
-    write_paragraph();
+    if (std::optional<std::vector<Inline>> rest = read_markdown_inlines(paragraph_, inlines_, &sink_)) {
+        give_paragraph(sink_, std::move(*rest));
+    } else {
+        write_paragraph();
+    }
     return end;
 }
 
 void BlockParser::write_paragraph() {
-    if (sink_.flat_paragraph(inlines_)) return;
-    const bool after_parts = sink_.in_paragraph_parts();
-    if (auto block = paragraph_block(inline_tree(inlines_), after_parts)) sink_.block(std::move(*block));
+    if (!sink_.flat_paragraph(inlines_)) give_paragraph(sink_, inline_tree(inlines_));
 }
 
 }  // namespace
