@@ -91,6 +91,14 @@ std::vector<LongParagraph> long_paragraphs() {
         // items handed on from inside it, however deep.
         {"markdown strong", import_markdown, "x **" + repeated("a \\\\`c` *s [t](u)* ", 1500) + "b** y"},
         {"markdown link text", import_markdown, "> [" + repeated("a `c` ", 3000) + "](u)"},
+        // Headings, whose text a first item that is text or an item
+        // opened begins: the opener is kept apart from a "#" in either.
+        {"markdown heading", import_markdown, "# #" + repeated("a `c` ", 3000)},
+        {"markdown heading span", import_markdown, "## **" + repeated("a `c` ", 3000) + "**"},
+        {"djot heading", import_djot, "# #" + repeated("a _c_ ", 3000)},
+        {"djot heading span", import_djot, "###### _" + repeated("#a `c` ", 3000) + "_"},
+        {"org heading", import_org, "** #" + repeated("a ~c~ ", 3000)},
+        {"rst title", import_rst, repeated("a *c* ", 3000) + "\n" + std::string(18000, '=')},
         {"djot emphasis", import_djot, "x _" + repeated("a \\\\`c` *s\\\\[t](u)* ", 1500) + "b_ y"},
         {"djot link text", import_djot, "[" + repeated("a `c` ", 3000) + "](u)"},
         {"djot item", import_djot, "- " + repeated("a `c` ", 3000)},

@@ -53,6 +53,7 @@ private:
     // A one-line item: its text trimmed, as the item's only paragraph.
     void write_item(Block::Para item, std::string_view text);
     void write_paragraph(std::string_view text) { give_paragraph(sink_, djot_inlines(text, &sink_)); }
+    void write_heading(std::size_t level, std::string_view text);
 
     LineWindow window_;
     ImportSink& sink_;
@@ -67,7 +68,7 @@ Result<std::size_t> DjotParser::read_block(LineRange lines, std::size_t i) {
     const std::string_view line = unicode::trim_end(lines[i]);
     if (is_blank(line)) return i + 1;
     if (const std::size_t level = heading_level(line)) {
-        sink_.block(heading_block(level, djot_inlines(unicode::trim(line.substr(level + 1)))));
+        write_heading(level, unicode::trim(line.substr(level + 1)));
         return i + 1;
     }
     if (opens_fence(line)) return read_fence(lines, i);
@@ -120,6 +121,14 @@ Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i) {
     }
     sink_.close();
     return end;
+}
+
+void DjotParser::write_heading(std::size_t level, std::string_view text) {
+    // Reading djot inlines cannot fail.
+    [[maybe_unused]] const Status given = give_heading(sink_, level, [&](ItemParts& items) {
+        djot_inlines(text, items);
+        return Status{};
+    });
 }
 
 void DjotParser::write_item(Block::Para item, std::string_view text) {

@@ -60,4 +60,9 @@ std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts) {
     return converter.convert(0, converter.size(), parts);
 }
 
+void djot_inlines(std::string_view text, ItemParts& items) {
+    const DjotInlineConverter converter(text);
+    converter.convert_into(0, converter.size(), items);
+}
+
 }  // namespace ilvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 #include <string_view>
 #include <vector>
@@ -19,5 +20,7 @@ namespace ilvex {
 // parts as they are read (see LightInlineConverter::convert); what is given
 // is the rest.
 std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts = nullptr);
+// The same read into items.items() (see LightInlineConverter::convert_into).
+void djot_inlines(std::string_view text, ItemParts& items);
 
 }  // namespace ilvex

@@ -158,6 +158,11 @@ public:
     // read (see ItemParts), cut at the start as paragraph_block cuts a
     // paragraph: what is given is the rest.
     std::vector<Inline> convert(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
+    // The inlines of [begin, end) appended to items.items(), as convert
+    // gives them but for the backslashes at the end of a text, which the
+    // list they end up in isolates once it is whole. A caller whose items
+    // hold them (a heading's endo-simmere) reads them so.
+    void convert_into(std::size_t begin, std::size_t end, ItemParts& items) const;
 
 protected:
     LightInlineConverter(std::string_view text, const Starts& starts) : LightInlineScanner(text, starts) {}
@@ -170,11 +175,6 @@ protected:
     // lists of their own, most of which would hold one item.
     virtual std::optional<std::size_t> construct_at(std::size_t i, std::size_t begin, std::size_t end,
                                                     ItemParts& items) const = 0;
-
-    // The inlines of [begin, end) appended to items.items(), as convert
-    // gives them but for the backslashes at the end of a text, which the
-    // list they end up in isolates once it is whole.
-    void convert_into(std::size_t begin, std::size_t end, ItemParts& items) const;
 
     // An endo-simmere of `symbol` holding the inlines of [begin, end).
     void span(std::string symbol, std::size_t begin, std::size_t end, ItemParts& items) const;

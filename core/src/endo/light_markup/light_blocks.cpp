@@ -23,11 +23,6 @@ void keep_opener_apart(std::vector<Inline>& children, std::size_t level) {
     }
 }
 
-// A paragraph is cut at its start before its first items go on.
-void trim_first_part(std::vector<Inline>& list, std::size_t depth) {
-    if (depth == 0) trim_paragraph_start(list);
-}
-
 }  // namespace
 
 // Nothing left after the white space at its start: its end need not be read.
@@ -58,9 +53,20 @@ std::size_t heading_level(std::string_view line) {
     return heading ? hashes : 0;
 }
 
-Block heading_block(std::size_t level, std::vector<Inline> children) {
-    keep_opener_apart(children, level);
-    return single_sim_paragraph(std::string(level, '#'), std::move(children));
+Inline heading_sim(std::size_t level) { return Inline::EndoSimmere{std::string(level, '#'), {}, {}, true}; }
+
+Block heading_paragraph(std::vector<Inline> items, std::size_t level, const ImportSink& sink) {
+    if (!sink.in_paragraph_parts()) keep_opener_apart(*enclosed_items(items.front()), level);
+    return Block::Paragraph{std::move(items)};
+}
+
+Status give_heading(ImportSink& sink, std::size_t level, const ReadHeadingText& read) {
+    ItemParts parts = paragraph_parts(&sink, level);
+    parts.open(heading_sim(level));
+    if (Status read_text = read(parts); !read_text) return read_text;
+    parts.close([](Inline& item, bool) { isolate_trailing_backslashes(*enclosed_items(item)); });
+    sink.block(heading_paragraph(parts.take(), level, sink));
+    return {};
 }
 
 // A paragraph is written as one line, which the parser reads back without
@@ -94,7 +100,15 @@ void give_paragraph(ImportSink& sink, std::vector<Inline> inlines) {
     if (auto block = paragraph_block(std::move(inlines), sink.in_paragraph_parts())) sink.block(std::move(*block));
 }
 
-ItemParts paragraph_parts(ImportSink* sink) { return ItemParts(sink, trim_first_part, isolate_trailing_backslashes); }
+ItemParts paragraph_parts(ImportSink* sink, std::size_t heading_level) {
+    const auto first_part = [heading_level](std::vector<Inline>& list, std::size_t depth) {
+        if (depth == 0) trim_paragraph_start(list);
+        // A heading's text, unless an item opened first, and so still out
+        // of the list, begins it.
+        if (depth == 1 && heading_level != 0 && !list.empty()) keep_opener_apart(list, heading_level);
+    };
+    return ItemParts(sink, first_part, isolate_trailing_backslashes);
+}
 
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis) {
     return Block::Para{mirrored, std::string(symbol), {}, {}, {}, std::move(suffix), taxis};

@@ -106,8 +106,11 @@ std::size_t BlockParser::read_block(Lines lines, std::size_t i) {
     if (is_blank(line)) return i + 1;
     if (opens_fence(line)) return read_fence(lines, i);
     if (const std::size_t level = heading_level(line)) {
-        read_markdown_heading(level, unicode::trim(line.substr(level + 1)), inlines_);
-        write_paragraph();
+        if (auto rest = read_markdown_heading(level, unicode::trim(line.substr(level + 1)), inlines_, &sink_)) {
+            sink_.block(heading_paragraph(std::move(*rest), level, sink_));
+        } else {
+            write_paragraph();
+        }
         return i + 1;
     }
     if (const std::size_t next = read_nested(lines, i)) return next;

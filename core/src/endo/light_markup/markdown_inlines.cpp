@@ -25,9 +25,13 @@ using Kind = FlatInline::Kind;
 // from empty.
 class MarkdownInlineReader final : public LightInlineScanner {
 public:
-    // With `parts`, the text is a paragraph's, handed on in parts.
-    MarkdownInlineReader(std::string_view text, FlatInlines& out, ImportSink* parts)
-        : LightInlineScanner(text, starts), out_(out), in_parts_(parts != nullptr), parts_(paragraph_parts(parts)) {}
+    // With `parts`, the text is a paragraph's (a heading's of
+    // `heading_level`), handed on in parts.
+    MarkdownInlineReader(std::string_view text, FlatInlines& out, ImportSink* parts, std::size_t heading_level)
+        : LightInlineScanner(text, starts),
+          out_(out),
+          in_parts_(parts != nullptr),
+          parts_(paragraph_parts(parts, heading_level)) {}
 
     // Appends the items of [begin, end) to the list.
     void read(std::size_t begin, std::size_t end) const;
@@ -192,14 +196,18 @@ std::optional<std::size_t> MarkdownInlineReader::link(std::size_t i, std::size_t
 }
 
 // Appends the inlines of `text` to `out`, or gives them as a tree (see
-// MarkdownInlineReader::tree_rest). Every text they hold is a piece of
-// `text`, a constant without bytes written otherwise or an autolink's
+// MarkdownInlineReader::tree_rest); a heading's (`heading_level` 1 to 6)
+// inside the endo-simmere of its symbol. Every text they hold is a piece
+// of `text`, a constant without bytes written otherwise or an autolink's
 // target, decoded from the text's own characters: one search of `text`
 // answers for them all.
-std::optional<std::vector<Inline>> append_inlines(std::string_view text, FlatInlines& out,
-                                                  ImportSink* parts = nullptr) {
-    const MarkdownInlineReader reader(text, out, parts);
+std::optional<std::vector<Inline>> append_inlines(std::string_view text, FlatInlines& out, ImportSink* parts,
+                                                  std::size_t heading_level = 0) {
+    static constexpr std::string_view hashes = "######";
+    const MarkdownInlineReader reader(text, out, parts, heading_level);
+    if (heading_level != 0) out.items.push_back({Kind::Open, false, true, hashes.substr(0, heading_level), {}, nullptr});
     reader.read(0, text.size());
+    if (heading_level != 0) out.items.push_back({Kind::Close, false, true, {}, {}, nullptr});
     if (auto rest = reader.tree_rest()) return rest;
     out.texts_as_they_stand = writing::written_otherwise.find_in(text) == text.size();
     return std::nullopt;
@@ -213,20 +221,19 @@ std::optional<std::vector<Inline>> read_markdown_inlines(std::string_view text, 
     return append_inlines(text, out, parts);
 }
 
-void read_markdown_heading(std::size_t level, std::string_view text, FlatInlines& out) {
-    static constexpr std::string_view hashes = "######";
+std::optional<std::vector<Inline>> read_markdown_heading(std::size_t level, std::string_view text,
+                                                         FlatInlines& out, ImportSink* parts) {
     out.clear();
+    if (auto rest = append_inlines(text, out, parts, level)) return rest;
     std::vector<FlatInline>& items = out.items;
-    items.push_back({Kind::Open, false, true, hashes.substr(0, level), {}, nullptr});
-    append_inlines(text, out, nullptr);
-    const bool empty = items.size() == 1;
+    const bool empty = items.size() == 2;  // the Open and the Close
     const bool text_first = !empty && items[1].kind == Kind::Text;
     if (heading_needs_space(level, empty, text_first ? items[1].text : std::string_view())) {
         // The first text goes on after the space as one text.
         if (text_first) items[1].joins = true;
         items.insert(items.begin() + 1, {Kind::Text, false, true, " ", {}, nullptr});
     }
-    items.push_back({Kind::Close, false, true, {}, {}, nullptr});
+    return std::nullopt;
 }
 
 }  // namespace ilvex

@@ -26,7 +26,10 @@ std::optional<std::vector<Inline>> read_markdown_inlines(std::string_view text, 
 
 // The heading of `level` (1 to 6) whose text is `text`, trimmed: the
 // inlines of its paragraph, one endo-simmere of the heading symbol holding
-// those of the text, as a flat list put into `out`.
-void read_markdown_heading(std::size_t level, std::string_view text, FlatInlines& out);
+// those of the text, as a flat list put into `out`; or with `parts`, as
+// read_markdown_inlines gives them, the opener not yet kept apart from the
+// text when no part went (see heading_paragraph).
+std::optional<std::vector<Inline>> read_markdown_heading(std::size_t level, std::string_view text,
+                                                         FlatInlines& out, ImportSink* parts);
 
 }  // namespace ilvex

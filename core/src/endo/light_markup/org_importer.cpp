@@ -156,6 +156,7 @@ private:
     std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis);
     std::size_t read_paragraph(LineRange lines, std::size_t i);
     void write_paragraph(std::string_view text) { give_paragraph(sink_, org_inlines(text, &sink_)); }
+    void write_heading(std::size_t level, std::string_view text);
     // `para` holding the paragraph of `text`, if any.
     void write_paragraph_para(Block::Para para, std::string_view text);
 
@@ -186,7 +187,7 @@ Result<std::size_t> OrgParser::read_block(LineRange lines, std::size_t i) {
     const std::string_view line = unicode::trim_end(lines[i]);
     if (is_blank(line)) return i + 1;
     if (const auto heading = heading_of(line)) {
-        sink_.block(heading_block(heading->level, org_inlines(heading->text)));
+        write_heading(heading->level, heading->text);
         return i + 1;
     }
     if (is_keyword_line(line)) return read_keyword(lines, i, line);
@@ -202,7 +203,7 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
     const std::string_view rest = line.substr(2);
     const auto unsupported = [&] { return context_.error("unsupported block `#+" + std::string(rest) + "`"); };
     if (starts_with_ascii_ci(rest, "TITLE:")) {
-        sink_.block(heading_block(1, org_inlines(unicode::trim(rest.substr(6)))));
+        write_heading(1, unicode::trim(rest.substr(6)));
         return i + 1;
     }
     const bool source = starts_with_ascii_ci(rest, "BEGIN_SRC");
@@ -335,6 +336,14 @@ std::size_t OrgParser::read_paragraph(LineRange lines, std::size_t i) {
         [](std::string_view line) { return unicode::trim(line); }, text);
     write_paragraph(text);
     return end;
+}
+
+void OrgParser::write_heading(std::size_t level, std::string_view text) {
+    // Reading Org inlines cannot fail.
+    [[maybe_unused]] const Status given = give_heading(sink_, level, [&](ItemParts& items) {
+        org_inlines(text, items);
+        return Status{};
+    });
 }
 
 void OrgParser::write_paragraph_para(Block::Para para, std::string_view text) {

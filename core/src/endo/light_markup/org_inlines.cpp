@@ -109,4 +109,9 @@ std::vector<Inline> org_inlines(std::string_view text, ImportSink* parts) {
     return converter.convert(0, converter.size(), parts);
 }
 
+void org_inlines(std::string_view text, ItemParts& items) {
+    const OrgInlineConverter converter(text);
+    converter.convert_into(0, converter.size(), items);
+}
+
 }  // namespace ilvex

@@ -6,6 +6,7 @@
 
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 namespace ilvex {
 
@@ -18,5 +19,7 @@ namespace ilvex {
 // parts as they are read (see LightInlineConverter::convert); what is given
 // is the rest.
 std::vector<Inline> org_inlines(std::string_view text, ImportSink* parts = nullptr);
+// The same read into items.items() (see LightInlineConverter::convert_into).
+void org_inlines(std::string_view text, ItemParts& items);
 
 }  // namespace ilvex

@@ -219,9 +219,11 @@ Result<std::size_t> BlockParser::read_field(Lines, std::size_t i, const Field& f
 }
 
 Result<std::size_t> BlockParser::read_title(Lines lines, std::size_t i, std::size_t level) {
-    Result<std::vector<Inline>> title = inlines(unicode::trim_end(lines[i]));
-    if (!title) return std::move(title).error();
-    sink_.block(heading_block(level, std::move(title).value()));
+    const std::string_view title = unicode::trim_end(lines[i]);
+    if (Status given = give_heading(sink_, level, [&](ItemParts& items) { return rst_inlines(title, context_, items); });
+        !given) {
+        return std::move(given).error();
+    }
     return i + 2;
 }
 

@@ -148,4 +148,11 @@ Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportConte
     return inlines;
 }
 
+Status rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items) {
+    const RstInlineConverter converter(text, context);
+    converter.convert_into(0, text.size(), items);
+    if (converter.error()) return *converter.error();
+    return {};
+}
+
 }  // namespace ilvex

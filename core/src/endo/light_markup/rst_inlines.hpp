@@ -2,6 +2,7 @@
 #pragma once
 
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 #include <string_view>
 #include <vector>
@@ -23,5 +24,7 @@ namespace ilvex {
 // is the rest.
 Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context,
                                         ImportSink* parts = nullptr);
+// The same read into items.items() (see LightInlineConverter::convert_into).
+Status rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items);
 
 }  // namespace ilvex
