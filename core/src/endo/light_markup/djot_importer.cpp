@@ -53,7 +53,9 @@ private:
     // A one-line item: its text trimmed, as the item's only paragraph.
     void write_item(Block::Para item, std::string_view text);
     void write_paragraph(std::string_view text) { give_paragraph(sink_, djot_inlines(text, &sink_)); }
-    void write_heading(std::size_t level, std::string_view text);
+    void write_heading(std::size_t level, std::string_view text) {
+        give_heading(sink_, level, [&](ItemParts& items) { djot_inlines(text, items); });
+    }
 
     LineWindow window_;
     ImportSink& sink_;
@@ -121,14 +123,6 @@ Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i) {
     }
     sink_.close();
     return end;
-}
-
-void DjotParser::write_heading(std::size_t level, std::string_view text) {
-    // Reading djot inlines cannot fail.
-    [[maybe_unused]] const Status given = give_heading(sink_, level, [&](ItemParts& items) {
-        djot_inlines(text, items);
-        return Status{};
-    });
 }
 
 void DjotParser::write_item(Block::Para item, std::string_view text) {

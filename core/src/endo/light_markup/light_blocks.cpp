@@ -60,13 +60,20 @@ Block heading_paragraph(std::vector<Inline> items, std::size_t level, const Impo
     return Block::Paragraph{std::move(items)};
 }
 
-Status give_heading(ImportSink& sink, std::size_t level, const ReadHeadingText& read) {
+Status try_give_heading(ImportSink& sink, std::size_t level, const std::function<Status(ItemParts& items)>& read) {
     ItemParts parts = paragraph_parts(&sink, level);
     parts.open(heading_sim(level));
     if (Status read_text = read(parts); !read_text) return read_text;
     parts.close([](Inline& item, bool) { isolate_trailing_backslashes(*enclosed_items(item)); });
     sink.block(heading_paragraph(parts.take(), level, sink));
     return {};
+}
+
+void give_heading(ImportSink& sink, std::size_t level, const std::function<void(ItemParts& items)>& read) {
+    [[maybe_unused]] const Status given = try_give_heading(sink, level, [&](ItemParts& items) {
+        read(items);
+        return Status{};
+    });
 }
 
 // A paragraph is written as one line, which the parser reads back without

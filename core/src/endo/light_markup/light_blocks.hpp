@@ -50,12 +50,12 @@ Inline heading_sim(std::size_t level);
 // parts, the first of which kept it apart.
 Block heading_paragraph(std::vector<Inline> items, std::size_t level, const ImportSink& sink);
 
-// Reads a heading's text into items.items(), the content of the heading's
-// endo-simmere, or fails with the import's error.
-using ReadHeadingText = std::function<Status(ItemParts& items)>;
-// The heading paragraph of `level` holding the inlines `read` reads, given
-// to `sink`, in parts when its text holds many.
-Status give_heading(ImportSink& sink, std::size_t level, const ReadHeadingText& read);
+// The heading paragraph of `level` holding the inlines `read` reads into
+// items.items() (the content of the heading's endo-simmere), given to
+// `sink`, in parts when its text holds many; or the error `read` fails with.
+Status try_give_heading(ImportSink& sink, std::size_t level, const std::function<Status(ItemParts& items)>& read);
+// The same for a text whose reading cannot fail.
+void give_heading(ImportSink& sink, std::size_t level, const std::function<void(ItemParts& items)>& read);
 
 // A paragraph of `inlines`, cut to what a paragraph line reads back: no
 // leading white space, no trailing carriage returns; nothing when no inline

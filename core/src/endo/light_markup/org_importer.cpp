@@ -156,7 +156,9 @@ private:
     std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis);
     std::size_t read_paragraph(LineRange lines, std::size_t i);
     void write_paragraph(std::string_view text) { give_paragraph(sink_, org_inlines(text, &sink_)); }
-    void write_heading(std::size_t level, std::string_view text);
+    void write_heading(std::size_t level, std::string_view text) {
+        give_heading(sink_, level, [&](ItemParts& items) { org_inlines(text, items); });
+    }
     // `para` holding the paragraph of `text`, if any.
     void write_paragraph_para(Block::Para para, std::string_view text);
 
@@ -336,14 +338,6 @@ std::size_t OrgParser::read_paragraph(LineRange lines, std::size_t i) {
         [](std::string_view line) { return unicode::trim(line); }, text);
     write_paragraph(text);
     return end;
-}
-
-void OrgParser::write_heading(std::size_t level, std::string_view text) {
-    // Reading Org inlines cannot fail.
-    [[maybe_unused]] const Status given = give_heading(sink_, level, [&](ItemParts& items) {
-        org_inlines(text, items);
-        return Status{};
-    });
 }
 
 void OrgParser::write_paragraph_para(Block::Para para, std::string_view text) {

@@ -220,10 +220,8 @@ Result<std::size_t> BlockParser::read_field(Lines, std::size_t i, const Field& f
 
 Result<std::size_t> BlockParser::read_title(Lines lines, std::size_t i, std::size_t level) {
     const std::string_view title = unicode::trim_end(lines[i]);
-    if (Status given = give_heading(sink_, level, [&](ItemParts& items) { return rst_inlines(title, context_, items); });
-        !given) {
-        return std::move(given).error();
-    }
+    const auto read = [&](ItemParts& items) { return rst_inlines(title, context_, items); };
+    if (Status given = try_give_heading(sink_, level, read); !given) return std::move(given).error();
     return i + 2;
 }
 
