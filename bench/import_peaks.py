@@ -41,6 +41,18 @@ CASES = {
     "djot CR": ("djot", "", "a\r", ""),
     "markdown LF lines": ("markdown", "", "a\n", ""),
     "djot LF lines": ("djot", "", "a\n", ""),
+    # One span, heading, item or quote that holds the paragraph.
+    "markdown *span*": ("markdown", "*", "a `c` ", "b*\n"),
+    "markdown heading": ("markdown", "# ", "a `c` ", "\n"),
+    "djot _span_": ("djot", "_", "a `c` ", "b_\n"),
+    "djot item": ("djot", "- ", "a `c` ", "\n"),
+    "djot quote": ("djot", "> ", "a `c` ", "\n"),
+    "rst **span**": ("rst", "**", "a ``c`` ", "b**\n"),
+    "rst item": ("rst", "- ", "a ``c`` ", "\n"),
+    "org /span/": ("org", "/", "a ~c~ ", "b/\n"),
+    "org item": ("org", "- ", "a ~c~ ", "\n"),
+    "org quote": ("org", "#+BEGIN_QUOTE\n", "a ~c~ ", "\n#+END_QUOTE\n"),
+    "org heading": ("org", "* ", "a ~c~ ", "\n"),
 }
 
 CHILD = r"""
