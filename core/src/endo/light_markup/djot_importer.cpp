@@ -90,10 +90,11 @@ Result<std::size_t> DjotParser::read_block(LineRange lines, std::size_t i) {
 // the backticks; the lines between, untrimmed, are its text.
 Result<std::size_t> DjotParser::read_fence(LineRange lines, std::size_t i) {
     const Suffix suffix = fence_suffix(unicode::trim_end(lines[i]));
-    std::size_t j = i + 1;
-    while (lines.has(j) && !opens_fence(unicode::trim_end(lines[j]))) ++j;
+    std::string text;
+    const std::size_t j = take_literal_lines(
+        lines, i + 1, [](std::string_view line) { return opens_fence(unicode::trim_end(line)); }, text);
     if (!lines.has(j)) return context_.error("unterminated code fence");
-    for (Block& block : literal_blocks(literal_lines(lines, i + 1, j), suffix)) sink_.block(std::move(block));
+    for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
     return j + 1;
 }
 

@@ -29,13 +29,18 @@ public:
     std::string_view& operator[](std::size_t i) { return held_[dropped_ + i - first_]; }
 
     // Drops the lines before line `i`, which is at most one past the last
-    // line held: the reader is done with them. Cheap enough to call at
-    // every line of a long block.
+    // line of the text: the reader is done with them. Cheap enough to call
+    // at every line of a long block.
     void drop_before(std::size_t i);
 
 private:
+    friend class LineLookahead;
+
     // Splits lines until line `i` is held or the text ends: whether it is.
     bool split_to(std::size_t i);
+    // The line that begins at `from`, which is before the end of the text,
+    // and where the next one begins.
+    std::string_view split_line(std::size_t from, std::size_t& next) const;
 
     std::string_view text_;
     std::size_t unsplit_ = 0;  // where the first line not yet split begins
@@ -61,6 +66,25 @@ struct LineRange {
     std::string_view& operator[](std::size_t i) const { return window[i]; }
 };
 
+// The lines of a range from line `i` on, one after another, read without
+// being held: a reader that seeks a block's end before reading the block
+// (the end line that balances a quote's) passes over its lines without the
+// window holding a view of each. A line held already is read as held.
+class LineLookahead {
+public:
+    LineLookahead(LineRange lines, std::size_t i);
+
+    // The index of the line next() reads.
+    std::size_t index() const { return index_; }
+    // The next line, or false at the end of the range.
+    bool next(std::string_view& line);
+
+private:
+    LineRange lines_;
+    std::size_t index_;
+    std::size_t unsplit_ = 0;  // where the next line not held begins, once past those held
+};
+
 // Lines [begin, end) of `lines`, which has them all, as the text of a code
 // block: each line followed by a line feed, so that a last line that is
 // empty is kept (the writer ends a code block's last line itself, and a
@@ -70,9 +94,9 @@ std::string literal_lines(LineRange lines, std::size_t begin, std::size_t end);
 
 // The lines of a paragraph from `begin` (the first always one of them) up
 // to the first line `k` for which `ends(k)` holds, each as `take` gives it, joined by spaces
-// into `text`: the index after them. At the top level (an unbounded range)
-// each line is dropped once joined, so that a paragraph of very many short
-// lines is held as its text alone, not also as a view of every line.
+// into `text`: the index after them. Each line is dropped once joined, so
+// that a paragraph of very many short lines is held as its text alone, not
+// also as a view of every line.
 template <class Ends, class Take>
 std::size_t join_paragraph(LineRange lines, std::size_t begin, Ends&& ends, Take&& take, std::string& text) {
     text.clear();
@@ -80,7 +104,23 @@ std::size_t join_paragraph(LineRange lines, std::size_t begin, Ends&& ends, Take
     for (; lines.has(k) && (k == begin || !ends(k)); ++k) {
         if (k > begin) text += ' ';
         text += take(lines[k]);
-        if (lines.end == LineRange::unbounded) lines.window.drop_before(k);
+        lines.window.drop_before(k);
+    }
+    return k;
+}
+
+// The lines from `begin` up to the first one for which `ends(line)` holds,
+// or to the end of `lines`, as literal_lines gives them, put into `text`:
+// the index of that line. Each line is dropped once copied, so that a long
+// code block is held as its text alone, not also as a view of every line.
+template <class Ends>
+std::size_t take_literal_lines(LineRange lines, std::size_t begin, Ends&& ends, std::string& text) {
+    text.clear();
+    std::size_t k = begin;
+    for (; lines.has(k) && !ends(lines[k]); ++k) {
+        text += lines[k];
+        text += '\n';
+        lines.window.drop_before(k);
     }
     return k;
 }

@@ -89,16 +89,14 @@ private:
     FlatInlines inlines_;    // the inlines of the paragraph being read, which view paragraph_ or a heading's line
 };
 
-void BlockParser::parse() {
-    const Lines all{window_, Lines::unbounded};
-    for (std::size_t i = 0; all.has(i);) {
-        i = read_block(all, i);
+void BlockParser::parse() { parse_level({window_, Lines::unbounded}, 0); }
+
+// Each construct's lines are dropped once it is read, at any level.
+void BlockParser::parse_level(Lines lines, std::size_t i) {
+    while (lines.has(i)) {
+        i = read_block(lines, i);
         window_.drop_before(i);
     }
-}
-
-void BlockParser::parse_level(Lines lines, std::size_t i) {
-    while (lines.has(i)) i = read_block(lines, i);
 }
 
 std::size_t BlockParser::read_block(Lines lines, std::size_t i) {
@@ -131,9 +129,9 @@ bool BlockParser::ends_paragraph(std::string_view line) const {
 // to the end of the input.
 std::size_t BlockParser::read_fence(Lines lines, std::size_t i) {
     const Suffix suffix = fence_suffix(lines[i]);
-    std::size_t j = i + 1;
-    while (lines.has(j) && unicode::trim_end(lines[j]) != code_fence) ++j;
-    std::string text = literal_lines(lines, i + 1, j);
+    std::string text;
+    const std::size_t j = take_literal_lines(
+        lines, i + 1, [](std::string_view line) { return unicode::trim_end(line) == code_fence; }, text);
     if (text.empty()) text.push_back('\n');  // a fence without lines
     for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
     return lines.has(j) ? j + 1 : j;

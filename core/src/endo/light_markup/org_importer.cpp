@@ -119,6 +119,16 @@ bool is_end_line(std::string_view line, std::string_view end) {
     return line.size() > 1 && line.starts_with("#+") && starts_with_ascii_ci(line.substr(2), end);
 }
 
+// The index of the next line of `ahead` that ends a block whose end keyword
+// is `end`, read up to it; nothing when the range ends first.
+std::optional<std::size_t> next_end_line(LineLookahead& ahead, std::string_view end) {
+    for (std::string_view line;;) {
+        const std::size_t index = ahead.index();
+        if (!ahead.next(line)) return std::nullopt;
+        if (is_end_line(line, end)) return index;
+    }
+}
+
 // What a "#+BEGIN_" line opens: its kind, upper-cased, and the rest of the
 // line after "BEGIN_", upper-cased ("SRC PYTHON"), which names the block in
 // messages.
@@ -219,7 +229,10 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
             const std::string_view after_kind = unicode::trim_start(rest).substr(first_word(rest).size());
             if (auto genos = writable_genos(first_word(after_kind))) suffix.genoses.push_back(std::move(*genos));
         }
-        for (Block& block : literal_blocks(literal_lines(lines, i + 1, *end), suffix)) sink_.block(std::move(block));
+        // The lines up to the end line found, read without holding each.
+        std::string text;
+        take_literal_lines(lines, i + 1, [&](std::string_view body) { return is_end_line(body, opener.end); }, text);
+        for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
         return *end + 1;
     }
     if (starts_with_ascii_ci(rest, "BEGIN_QUOTE")) return read_quote(lines, i, block_opener(rest));
@@ -251,18 +264,25 @@ Result<std::size_t> OrgParser::read_quote(LineRange lines, std::size_t i, const 
 }
 
 // Blank lines end strophes; every other line, untrimmed, is a verse line.
+// Each line is dropped once read.
 Block OrgParser::verse_block(LineRange lines, std::size_t begin, std::size_t end) const {
     Block::Stichoi verse;
     verse.symbol = "~";
     Strophe strophe;
-    for (std::size_t k = begin; k <= end; ++k) {
-        if (k == end || is_blank(lines[k])) {
-            if (!strophe.empty()) verse.strophes.push_back(std::move(strophe));
-            strophe.clear();
+    const auto end_strophe = [&] {
+        if (!strophe.empty()) verse.strophes.push_back(std::move(strophe));
+        strophe.clear();
+    };
+    // Every line before the end line is there, found when the end was.
+    for (std::size_t k = begin; k < end && lines.has(k); ++k) {
+        if (is_blank(lines[k])) {
+            end_strophe();
         } else {
             strophe.push_back(org_inlines(lines[k]));
         }
+        lines.window.drop_before(k);
     }
+    end_strophe();
     return verse;
 }
 
@@ -346,11 +366,12 @@ void OrgParser::write_paragraph_para(Block::Para para, std::string_view text) {
     sink_.close();
 }
 
+// The end lines are sought without the window holding the lines passed
+// over: a block may be most of the text.
 Result<std::size_t> OrgParser::block_end(LineRange lines, std::size_t i, const BlockOpener& opener) {
     if (const auto found = ends_found_.find(i); found != ends_found_.end()) return found->second;
-    for (std::size_t j = i + 1; lines.has(j); ++j) {
-        if (is_end_line(lines[j], opener.end)) return j;
-    }
+    LineLookahead ahead(lines, i + 1);
+    if (const auto end = next_end_line(ahead, opener.end)) return *end;
     return unterminated(opener);
 }
 
@@ -361,24 +382,27 @@ Result<std::size_t> OrgParser::block_end(LineRange lines, std::size_t i, const B
 Result<std::size_t> OrgParser::quote_end(LineRange lines, std::size_t i, const BlockOpener& opener) {
     if (const auto found = ends_found_.find(i); found != ends_found_.end()) return found->second;
     std::vector<std::size_t> open = {i};
-    for (std::size_t j = i + 1; lines.has(j); ++j) {
-        if (is_end_line(lines[j], "END_QUOTE")) {
+    LineLookahead ahead(lines, i + 1);
+    for (std::string_view whole;;) {
+        const std::size_t j = ahead.index();
+        if (!ahead.next(whole)) break;
+        if (is_end_line(whole, "END_QUOTE")) {
             ends_found_[open.back()] = j;
             open.pop_back();
             if (open.empty()) return j;
             continue;
         }
-        const std::string_view line = unicode::trim_end(lines[j]);
+        const std::string_view line = unicode::trim_end(whole);
         if (!is_keyword_line(line)) continue;
         const std::string_view rest = line.substr(2);
         if (starts_with_ascii_ci(rest, "BEGIN_QUOTE")) {
             open.push_back(j);
         } else if (starts_with_ascii_ci(rest, "BEGIN_SRC") || starts_with_ascii_ci(rest, "BEGIN_EXAMPLE") ||
                    starts_with_ascii_ci(rest, "BEGIN_VERSE")) {
-            Result<std::size_t> end = block_end(lines, j, block_opener(rest));
-            if (!end) return std::move(end).error();
+            const BlockOpener inner = block_opener(rest);
+            const auto end = next_end_line(ahead, inner.end);
+            if (!end) return unterminated(inner);
             ends_found_[j] = *end;
-            j = *end;
         }
     }
     return unterminated(opener);
