@@ -85,13 +85,6 @@ private:
     std::size_t unsplit_ = 0;  // where the next line not held begins, once past those held
 };
 
-// Lines [begin, end) of `lines`, which has them all, as the text of a code
-// block: each line followed by a line feed, so that a last line that is
-// empty is kept (the writer ends a code block's last line itself, and a
-// text whose own last line feed were missing would lose that line). Sized
-// once: a code block may be most of a document.
-std::string literal_lines(LineRange lines, std::size_t begin, std::size_t end);
-
 // The lines of a paragraph from `begin` (the first always one of them) up
 // to the first line `k` for which `ends(k)` holds, each as `take` gives it, joined by spaces
 // into `text`: the index after them. Each line is dropped once joined, so
@@ -110,9 +103,12 @@ std::size_t join_paragraph(LineRange lines, std::size_t begin, Ends&& ends, Take
 }
 
 // The lines from `begin` up to the first one for which `ends(line)` holds,
-// or to the end of `lines`, as literal_lines gives them, put into `text`:
-// the index of that line. Each line is dropped once copied, so that a long
-// code block is held as its text alone, not also as a view of every line.
+// or to the end of `lines`, as the text of a code block put into `text`:
+// each line followed by a line feed, so that a last line that is empty is
+// kept (the writer ends a code block's last line itself, and a text whose
+// own last line feed were missing would lose that line). The index of that
+// line. Each line is dropped once copied, so that a long code block is
+// held as its text alone, not also as a view of every line.
 template <class Ends>
 std::size_t take_literal_lines(LineRange lines, std::size_t begin, Ends&& ends, std::string& text) {
     text.clear();
