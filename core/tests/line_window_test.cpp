@@ -69,5 +69,38 @@ TEST(LineWindow, LooksAheadWithoutHoldingAndDropsWhatItPassedOver) {
     }
 }
 
+// Nested levels taken as their reader reaches each line, the reader dropping
+// the lines it is done with: each level reads its lines stripped of every
+// enclosing marker, and ends where an eager run over the same lines would.
+TEST(LineWindow, NestedLevelsAreTakenAsTheReaderReachesThem) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> inner;  // the lines of the level two deep
+        std::size_t outer_end, inner_end;
+    };
+    const Case cases[] = {
+        {"  a\n    b\n\n    c\n  d\ne", {"b", "", "c"}, 5, 4},
+        {"  a\n    b\n  \n\n  c\n", {"b"}, 5, 2},
+        {"  a\n    b", {"b"}, 2, 2},
+        {"  a\nb", {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        LineWindow window(c.text);
+        const LineRange top{window, LineRange::unbounded};
+        const auto indented = [](LineRange parent, std::size_t k) { return take_indented(parent, k, "  "); };
+        NestedLines outer(top, 0, indented);
+        NestedLines inner(outer.lines(), 1, indented);
+        std::vector<std::string> read;
+        for (std::size_t i = 1; inner.lines().has(i); ++i) {
+            read.emplace_back(window[i]);
+            window.drop_before(i);
+        }
+        EXPECT_EQ(read, c.inner) << c.text;
+        EXPECT_EQ(inner.end(), c.inner_end) << c.text;
+        for (std::size_t i = inner.end(); outer.lines().has(i);) window.drop_before(++i);
+        EXPECT_EQ(outer.end(), c.outer_end) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace ilvex

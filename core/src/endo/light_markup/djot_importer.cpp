@@ -104,26 +104,27 @@ Result<std::size_t> DjotParser::read_fence(LineRange lines, std::size_t i) {
 Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i) {
     Result<NestingDepth::Level> level = context_.enter();
     if (!level) return std::move(level).error();
-    std::size_t end = i;
-    for (; lines.has(end); ++end) {
-        const std::string_view line = unicode::trim_end(lines[end]);
-        if (line == ">") {
-            lines[end] = {};
-        } else if (line.starts_with("> ")) {
-            lines[end].remove_prefix(2);
+    NestedLines quote(lines, i, [](LineRange parent, std::size_t k) {
+        std::string_view& line = parent[k];
+        const std::string_view trimmed = unicode::trim_end(line);
+        if (trimmed == ">") {
+            line = {};
+        } else if (trimmed.starts_with("> ")) {
+            line.remove_prefix(2);
         } else {
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     sink_.open(light_para(">", false, {}, Taxis::absent()));
-    if (Status read = read_level({lines.window, end}, i, [this](LineRange range, std::size_t at) {
+    if (Status read = read_level(quote.lines(), i, [this](LineRange range, std::size_t at) {
             return read_block(range, at);
         });
         !read) {
         return std::move(read).error();
     }
     sink_.close();
-    return end;
+    return quote.end();
 }
 
 void DjotParser::write_item(Block::Para item, std::string_view text) {

@@ -1,5 +1,7 @@
 #include "endo/light_markup/line_window.hpp"
 
+#include "endo/light_markup/light_blocks.hpp"
+
 namespace ilvex {
 
 std::string_view LineWindow::split_line(std::size_t from, std::size_t& next) const {
@@ -27,6 +29,28 @@ void LineWindow::drop_before(std::size_t i) {
     if (2 * dropped_ < held_.size()) return;
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(dropped_));
     dropped_ = 0;
+}
+
+bool NestedLines::has(std::size_t i) {
+    while (taken_ <= i && !ended_) {
+        if (!parent_.has(taken_) || !take_(parent_, taken_)) {
+            ended_ = true;
+            break;
+        }
+        ++taken_;
+    }
+    return i < taken_;
+}
+
+bool take_indented(LineRange parent, std::size_t k, std::string_view prefix) {
+    if (parent[k].starts_with(prefix)) {
+        parent[k].remove_prefix(prefix.size());
+        return true;
+    }
+    // A view is taken again after the next line is split, which may move it.
+    if (!is_blank(parent[k]) || !parent.has(k + 1) || !parent[k + 1].starts_with(prefix)) return false;
+    parent[k] = {};
+    return true;
 }
 
 LineLookahead::LineLookahead(LineRange lines, std::size_t i) : lines_(lines), index_(i) {}

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ilvex {
@@ -51,25 +53,67 @@ private:
     std::size_t dropped_ = 0;
 };
 
+class NestedLines;
+
 // The lines one level of a parse reads: those of the window before `end`
-// (the top level reads to the end of the text). A nested level (a quote, an
-// item) strips its markers from its own lines in place and reads them as a
-// range of its own: the lines after a nested block are never read again by
-// the enclosing level, so nothing is copied per level.
+// (the top level reads to the end of the text), or those of a nested level
+// found as it reaches them. A nested level (a quote, an item) strips its
+// markers from its own lines in place and reads them as a range of its
+// own: the lines after a nested block are never read again by the
+// enclosing level, so nothing is copied per level.
 struct LineRange {
     static constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
 
     LineWindow& window;
     std::size_t end;
+    NestedLines* nested = nullptr;
 
-    bool has(std::size_t i) const { return i < end && window.has(i); }
+    bool has(std::size_t i) const;
     std::string_view& operator[](std::size_t i) const { return window[i]; }
 };
+
+// The lines of a nested level from line `first` of the enclosing range on,
+// each taken as the level's reader reaches it (LineRange::has): whether it
+// is the level's, `take(parent, k)` tells, stripping its marker in place
+// when it is, and the level ends at the first that is not. Its lines are
+// so never held all at once, as a level found before it is read would
+// hold them: the reader drops each once read.
+class NestedLines {
+public:
+    // Whether line `k` of `parent`, which has it, is the level's, taken.
+    using Take = std::function<bool(LineRange parent, std::size_t k)>;
+
+    NestedLines(LineRange parent, std::size_t first, Take take)
+        : parent_(parent), taken_(first), take_(std::move(take)) {}
+    NestedLines(const NestedLines&) = delete;
+    NestedLines& operator=(const NestedLines&) = delete;
+
+    LineRange lines() { return {parent_.window, LineRange::unbounded, this}; }
+    bool has(std::size_t i);
+    // The index after the level's last line, once a reader found it (has
+    // gave false).
+    std::size_t end() const { return taken_; }
+
+private:
+    LineRange parent_;
+    std::size_t taken_;  // the lines before are the level's, taken
+    bool ended_ = false;
+    Take take_;
+};
+
+// Whether line `k` of `parent` is the line of an indented level whose lines
+// begin with `prefix`, stripped of it when it is: a line that begins with
+// the prefix, or a blank one followed by one that does, emptied.
+bool take_indented(LineRange parent, std::size_t k, std::string_view prefix);
+
+inline bool LineRange::has(std::size_t i) const { return nested != nullptr ? nested->has(i) : i < end && window.has(i); }
 
 // The lines of a range from line `i` on, one after another, read without
 // being held: a reader that seeks a block's end before reading the block
 // (the end line that balances a quote's) passes over its lines without the
-// window holding a view of each. A line held already is read as held.
+// window holding a view of each. A line held already is read as held, any
+// other as the text has it: the range is one bounded by its end, not a
+// NestedLines level, whose lines are stripped as they are taken.
 class LineLookahead {
 public:
     LineLookahead(LineRange lines, std::size_t i);

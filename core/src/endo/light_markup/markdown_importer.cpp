@@ -162,14 +162,16 @@ std::size_t BlockParser::read_nested(Lines lines, std::size_t i) {
 }
 
 std::size_t BlockParser::read_quote(Lines lines, std::size_t i) {
-    std::size_t end = i;
-    for (; lines.has(end) && lines[end].starts_with('>'); ++end) {
-        lines[end].remove_prefix(lines[end].starts_with("> ") ? 2 : 1);
-    }
+    NestedLines quote(lines, i, [](Lines parent, std::size_t k) {
+        std::string_view& line = parent[k];
+        if (!line.starts_with('>')) return false;
+        line.remove_prefix(line.starts_with("> ") ? 2 : 1);
+        return true;
+    });
     sink_.open(light_para(">", false, {}, Taxis::absent()));
-    parse_level({lines.window, end}, i);
+    parse_level(quote.lines(), i);
     sink_.close();
-    return end;
+    return quote.end();
 }
 
 // The body is the marker's rest, then every line that begins with `prefix`
@@ -177,21 +179,11 @@ std::size_t BlockParser::read_quote(Lines lines, std::size_t i) {
 std::size_t BlockParser::read_item(Lines lines, std::size_t i, std::string_view rest, std::string_view prefix,
                                    Block::Para item) {
     lines[i] = rest;
-    std::size_t end = i + 1;
-    for (; lines.has(end); ++end) {
-        if (lines[end].starts_with(prefix)) {
-            lines[end].remove_prefix(prefix.size());
-        } else if (is_blank(lines[end]) && lines.has(end + 1) &&
-                   lines[end + 1].starts_with(prefix)) {
-            lines[end] = {};
-        } else {
-            break;
-        }
-    }
+    NestedLines body(lines, i + 1, [prefix](Lines parent, std::size_t k) { return take_indented(parent, k, prefix); });
     sink_.open(std::move(item));
-    parse_level({lines.window, end}, i);
+    parse_level(body.lines(), i);
     sink_.close();
-    return end;
+    return body.end();
 }
 
 std::size_t BlockParser::read_paragraph(Lines lines, std::size_t i) {

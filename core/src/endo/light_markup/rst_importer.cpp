@@ -98,8 +98,11 @@ private:
     // followed by the indented run from line i + 1.
     Result<std::size_t> read_item(Lines lines, std::size_t i, std::string_view rest,
                                   std::string_view prefix, Block::Para item);
-    // The body of `block` is the lines from `i` to `end`, read one level deeper.
-    Status read_body(Lines lines, std::size_t i, std::size_t end, Block::Para block);
+    // The body of `block` is the lines from `i` (those before `run` its
+    // already) then the run from `run` indented by `prefix`, read one level
+    // deeper: the index after it.
+    Result<std::size_t> read_body(Lines lines, std::size_t i, std::size_t run, std::string_view prefix,
+                                  Block::Para block);
     // The paragraph of `text`'s inlines, its first items in parts; none
     // when it holds no inline.
     Status write_paragraph(std::string_view text);
@@ -117,15 +120,7 @@ private:
 // place, and of blank lines followed by such a line, emptied: the index
 // after the run.
 std::size_t indented_run(Lines lines, std::size_t i, std::string_view prefix) {
-    for (; lines.has(i); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            lines[i].remove_prefix(prefix.size());
-        } else if (is_blank(lines[i]) && lines.has(i + 1) && lines[i + 1].starts_with(prefix)) {
-            lines[i] = {};
-        } else {
-            break;
-        }
-    }
+    while (lines.has(i) && take_indented(lines, i, prefix)) ++i;
     return i;
 }
 
@@ -149,20 +144,14 @@ Result<std::size_t> BlockParser::read_block(Lines lines, std::size_t i) {
         return read_item(lines, i, marker->rest, indent, para(".", Taxis::of(marker->number)));
     }
     if (unicode::trim_end(line) == "::") return read_literal(lines, i);
-    if (line.starts_with(indent)) {
-        const std::size_t end = indented_run(lines, i, indent);
-        if (Status read = read_body(lines, i, end, para(">")); !read) return read.error();
-        return end;
-    }
+    if (line.starts_with(indent)) return read_body(lines, i, i, indent, para(">"));
     if (lines.has(i + 1) && lines[i + 1].starts_with(indent)) {
         // A term and its definition.
         Result<std::vector<Inline>> term = inlines(unicode::trim(line));
         if (!term) return std::move(term).error();
         Block::Para item = para("::");
         item.lemma = std::move(term).value();
-        const std::size_t end = indented_run(lines, i + 1, indent);
-        if (Status read = read_body(lines, i + 1, end, std::move(item)); !read) return read.error();
-        return end;
+        return read_body(lines, i + 1, i + 1, indent, std::move(item));
     }
     return read_paragraph(lines, i);
 }
@@ -175,11 +164,7 @@ Result<std::size_t> BlockParser::read_directive(Lines lines, std::size_t i) {
     const std::string_view rest = line.substr(3);
     if (rest == "note::" || rest == "warning::") {
         const std::size_t first = after_blank(lines, i);
-        const std::size_t end = indented_run(lines, first, indent);
-        if (Status read = read_body(lines, first, end, para(rest == "note::" ? "!" : "!!")); !read) {
-            return read.error();
-        }
-        return end;
+        return read_body(lines, first, first, indent, para(rest == "note::" ? "!" : "!!"));
     }
     if (rest.starts_with("image:: ")) {
         sink_.block(Block::Enmedia{writable_parameter(unicode::trim(rest.substr(8)))});
@@ -269,21 +254,21 @@ Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i) {
 Result<std::size_t> BlockParser::read_item(Lines lines, std::size_t i, std::string_view rest,
                                            std::string_view prefix, Block::Para item) {
     lines[i] = rest;
-    const std::size_t end = indented_run(lines, i + 1, prefix);
-    if (Status read = read_body(lines, i, end, std::move(item)); !read) return read.error();
-    return end;
+    return read_body(lines, i, i + 1, prefix, std::move(item));
 }
 
-Status BlockParser::read_body(Lines lines, std::size_t i, std::size_t end, Block::Para block) {
+Result<std::size_t> BlockParser::read_body(Lines lines, std::size_t i, std::size_t run, std::string_view prefix,
+                                           Block::Para block) {
     const auto level = context_.enter();
     if (!level) return level.error();
+    NestedLines body(lines, run, [prefix](Lines parent, std::size_t k) { return take_indented(parent, k, prefix); });
     sink_.open(std::move(block));
-    if (Status read = read_level({lines.window, end}, i, [this](Lines range, std::size_t at) { return read_block(range, at); });
+    if (Status read = read_level(body.lines(), i, [this](Lines range, std::size_t at) { return read_block(range, at); });
         !read) {
-        return read;
+        return read.error();
     }
     sink_.close();
-    return {};
+    return body.end();
 }
 
 Status BlockParser::write_paragraph(std::string_view text) {
