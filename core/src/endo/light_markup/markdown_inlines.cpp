@@ -1,5 +1,6 @@
 #include "endo/light_markup/markdown_inlines.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,10 +29,7 @@ public:
     // With `parts`, the text is a paragraph's (a heading's of
     // `heading_level`), handed on in parts.
     MarkdownInlineReader(std::string_view text, FlatInlines& out, ImportSink* parts, std::size_t heading_level)
-        : LightInlineScanner(text, starts),
-          out_(out),
-          in_parts_(parts != nullptr),
-          parts_(paragraph_parts(parts, heading_level)) {}
+        : LightInlineScanner(text, starts), out_(out), sink_(parts), heading_level_(heading_level) {}
 
     // Appends the items of [begin, end) to the list.
     void read(std::size_t begin, std::size_t end) const;
@@ -71,9 +69,11 @@ private:
     NextOccurrence stars_{text_, "*"};
     NextOccurrence star_pairs_{text_, "**"};  // the first star of a "**", overlapping ones included
     FlatInlines& out_;
-    const bool in_parts_;  // whether the text is a paragraph's, handed on in parts
-    mutable ItemParts parts_;
-    mutable bool in_tree_ = false;  // whether items went to parts_
+    ImportSink* const sink_;  // the sink of a paragraph's parts, or null
+    const std::size_t heading_level_;
+    // The paragraph's items gone as trees, made when the first go: most
+    // paragraphs have too few.
+    mutable std::unique_ptr<ItemParts> parts_;
 };
 
 // The runs of text between two constructs make one text of the tree: a run
@@ -99,7 +99,7 @@ void MarkdownInlineReader::read(std::size_t begin, std::size_t end) const {
         const std::optional<std::size_t> after = construct_at(i, begin, end);
         if (after) texts_from = items.size();
         // A construct read ends in markup, so that no text is split.
-        if (after && in_parts_ && items.size() >= ImportSink::part_items && items.back().kind != Kind::Text) {
+        if (after && sink_ != nullptr && items.size() >= ImportSink::part_items && items.back().kind != Kind::Text) {
             hand_on_part();
             texts_from = 0;
         }
@@ -109,17 +109,17 @@ void MarkdownInlineReader::read(std::size_t begin, std::size_t end) const {
 }
 
 void MarkdownInlineReader::hand_on_part() const {
-    append_flat_items(out_, parts_);
-    parts_.hand_on_if_ready();
+    if (!parts_) parts_.reset(new ItemParts(paragraph_parts(sink_, heading_level_)));
+    append_flat_items(out_, *parts_);
+    parts_->hand_on_if_ready();
     out_.clear();
-    in_tree_ = true;
 }
 
 std::optional<std::vector<Inline>> MarkdownInlineReader::tree_rest() const {
-    if (!in_tree_) return std::nullopt;
-    append_flat_items(out_, parts_);
+    if (!parts_) return std::nullopt;
+    append_flat_items(out_, *parts_);
     out_.clear();
-    std::vector<Inline> rest = parts_.take();
+    std::vector<Inline> rest = parts_->take();
     isolate_trailing_backslashes(rest);
     return rest;
 }
