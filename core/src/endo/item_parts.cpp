@@ -18,10 +18,9 @@ void ItemParts::open(Inline&& item) {
 void ItemParts::close(const std::function<void(Inline& item, bool handed)>& finish) {
     if (levels_.size() < 2) throw std::logic_error("an importer closed an item it did not open");
     const bool handed = depth() <= sink_open_;
-    Level level = std::move(levels_.back());
+    Inline item = std::move(levels_.back().item);
+    *enclosed_items(item) = std::move(levels_.back().content);
     levels_.pop_back();
-    Inline item = std::move(level.item);
-    *enclosed_items(item) = std::move(level.content);
     finish(item, handed);
     if (handed) {
         --sink_open_;

@@ -52,13 +52,14 @@ private:
     std::size_t read_paragraph(LineRange lines, std::size_t i);
     // A one-line item: its text trimmed, as the item's only paragraph.
     void write_item(Block::Para item, std::string_view text);
-    void write_paragraph(std::string_view text) { give_paragraph(sink_, djot_inlines(text, &sink_)); }
+    void write_paragraph(std::string_view text) { give_paragraph(sink_, djot_inlines(text, &paragraph_)); }
     void write_heading(std::size_t level, std::string_view text) {
-        give_heading(sink_, level, [&](ItemParts& items) { djot_inlines(text, items); });
+        give_heading(sink_, level, [&](ItemParts& items) { read_djot_inlines(text, items); });
     }
 
     LineWindow window_;
     ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_{djot_import_error};
 };
 

@@ -55,12 +55,12 @@ std::optional<std::size_t> DjotInlineConverter::flanked_span(std::size_t i, std:
 
 }  // namespace
 
-std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts) {
+std::vector<Inline> djot_inlines(std::string_view text, ItemParts* paragraph) {
     const DjotInlineConverter converter(text);
-    return converter.convert(0, converter.size(), parts);
+    return converter.convert(0, converter.size(), paragraph);
 }
 
-void djot_inlines(std::string_view text, ItemParts& items) {
+void read_djot_inlines(std::string_view text, ItemParts& items) {
     const DjotInlineConverter converter(text);
     converter.convert_into(0, converter.size(), items);
 }

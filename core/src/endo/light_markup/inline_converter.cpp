@@ -1,11 +1,11 @@
 #include "endo/light_markup/inline_converter.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "dialektos/unicode.hpp"
-#include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/tree_builders.hpp"
 #include "endo/writable.hpp"
@@ -80,13 +80,14 @@ std::optional<LightInlineScanner::Link> LightInlineScanner::find_link(std::size_
     return Link{form, *text_end, url, *url_end + 1};
 }
 
-std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ImportSink* parts) const {
-    ItemParts items = paragraph_parts(parts);
+std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ItemParts* paragraph) const {
+    std::optional<ItemParts> whole;
+    ItemParts& items = paragraph != nullptr ? *paragraph : whole.emplace(nullptr);
     // Room for the items a text of this size usually gives, so that a
     // paragraph's list is not grown (and its items moved) several times;
     // one handed on in parts holds no more than a part at a time.
     const std::size_t expected = (end - begin) / 16 + 1;
-    items.items().reserve(parts != nullptr ? std::min(expected, 2 * ImportSink::part_items) : expected);
+    items.items().reserve(paragraph != nullptr ? std::min(expected, 2 * ImportSink::part_items) : expected);
     convert_into(begin, end, items);
     std::vector<Inline> out = items.take();
     // Every text comes from the range or is a constant without a backslash:

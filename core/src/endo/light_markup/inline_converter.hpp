@@ -153,11 +153,12 @@ void LightInlineScanner::scan(std::size_t begin, std::size_t end, Text&& text, C
 // to the sink in parts as they are read, however deep they stand.
 class LightInlineConverter : public LightInlineScanner {
 public:
-    // The inlines of the bytes [begin, end) of the text. With `parts`, they
-    // are a paragraph's, whose first items go there in parts as they are
-    // read (see ItemParts), cut at the start as paragraph_block cuts a
-    // paragraph: what is given is the rest.
-    std::vector<Inline> convert(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
+    // The inlines of the bytes [begin, end) of the text. With `paragraph`
+    // (see paragraph_parts), they are a paragraph's, read through it, which
+    // hands its first items on in parts, cut at the start as paragraph_block
+    // cuts a paragraph: what is given is the rest. An importer keeps one
+    // from a paragraph to the next.
+    std::vector<Inline> convert(std::size_t begin, std::size_t end, ItemParts* paragraph = nullptr) const;
     // The inlines of [begin, end) appended to items.items(), as convert
     // gives them but for the backslashes at the end of a text, which the
     // list they end up in isolates once it is whole. A caller whose items

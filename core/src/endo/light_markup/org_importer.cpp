@@ -165,9 +165,9 @@ private:
     std::size_t read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker);
     std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis);
     std::size_t read_paragraph(LineRange lines, std::size_t i);
-    void write_paragraph(std::string_view text) { give_paragraph(sink_, org_inlines(text, &sink_)); }
+    void write_paragraph(std::string_view text) { give_paragraph(sink_, org_inlines(text, &paragraph_)); }
     void write_heading(std::size_t level, std::string_view text) {
-        give_heading(sink_, level, [&](ItemParts& items) { org_inlines(text, items); });
+        give_heading(sink_, level, [&](ItemParts& items) { read_org_inlines(text, items); });
     }
     // `para` holding the paragraph of `text`, if any.
     void write_paragraph_para(Block::Para para, std::string_view text);
@@ -184,6 +184,7 @@ private:
 
     LineWindow window_;
     ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_{org_import_error};
     // The end lines of the blocks inside a quote, found when the quote's own
     // end was sought, by opener line: the quote's body is read afterwards,

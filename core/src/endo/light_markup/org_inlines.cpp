@@ -104,12 +104,12 @@ std::optional<std::size_t> OrgInlineConverter::footnote_reference(std::size_t i,
 
 }  // namespace
 
-std::vector<Inline> org_inlines(std::string_view text, ImportSink* parts) {
+std::vector<Inline> org_inlines(std::string_view text, ItemParts* paragraph) {
     const OrgInlineConverter converter(text);
-    return converter.convert(0, converter.size(), parts);
+    return converter.convert(0, converter.size(), paragraph);
 }
 
-void org_inlines(std::string_view text, ItemParts& items) {
+void read_org_inlines(std::string_view text, ItemParts& items) {
     const OrgInlineConverter converter(text);
     converter.convert_into(0, converter.size(), items);
 }

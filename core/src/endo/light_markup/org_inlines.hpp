@@ -15,11 +15,10 @@ namespace ilvex {
 // rules, links "[[target]]" and "[[target][description]]", and footnote
 // references "[fn:label]". Everything else, an unclosed construct included,
 // is text; there are no escapes.
-// With `parts`, the text is a paragraph's, whose first items go there in
-// parts as they are read (see LightInlineConverter::convert); what is given
-// is the rest.
-std::vector<Inline> org_inlines(std::string_view text, ImportSink* parts = nullptr);
+// With `paragraph`, the text is a paragraph's, read through it (see
+// LightInlineConverter::convert); what is given is the rest.
+std::vector<Inline> org_inlines(std::string_view text, ItemParts* paragraph = nullptr);
 // The same read into items.items() (see LightInlineConverter::convert_into).
-void org_inlines(std::string_view text, ItemParts& items);
+void read_org_inlines(std::string_view text, ItemParts& items);
 
 }  // namespace ilvex

@@ -113,6 +113,7 @@ private:
 
     LineWindow window_;
     ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_;
 };
 
@@ -205,7 +206,7 @@ Result<std::size_t> BlockParser::read_field(Lines, std::size_t i, const Field& f
 
 Result<std::size_t> BlockParser::read_title(Lines lines, std::size_t i, std::size_t level) {
     const std::string_view title = unicode::trim_end(lines[i]);
-    const auto read = [&](ItemParts& items) { return rst_inlines(title, context_, items); };
+    const auto read = [&](ItemParts& items) { return read_rst_inlines(title, context_, items); };
     if (Status given = try_give_heading(sink_, level, read); !given) return std::move(given).error();
     return i + 2;
 }
@@ -272,7 +273,7 @@ Result<std::size_t> BlockParser::read_body(Lines lines, std::size_t i, std::size
 }
 
 Status BlockParser::write_paragraph(std::string_view text) {
-    Result<std::vector<Inline>> paragraph = rst_inlines(text, context_, &sink_);
+    Result<std::vector<Inline>> paragraph = rst_inlines(text, context_, &paragraph_);
     if (!paragraph) return std::move(paragraph).error();
     // The rest of a paragraph in parts ends it, even when it holds nothing.
     if (!paragraph->empty() || sink_.in_paragraph_parts()) sink_.block(Block::Paragraph{std::move(paragraph).value()});

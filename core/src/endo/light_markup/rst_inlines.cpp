@@ -141,14 +141,14 @@ std::optional<std::size_t> RstInlineConverter::footnote_reference(std::size_t i,
 
 }  // namespace
 
-Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context, ImportSink* parts) {
+Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context, ItemParts* paragraph) {
     const RstInlineConverter converter(text, context);
-    std::vector<Inline> inlines = converter.convert(0, text.size(), parts);
+    std::vector<Inline> inlines = converter.convert(0, text.size(), paragraph);
     if (converter.error()) return *converter.error();
     return inlines;
 }
 
-Status rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items) {
+Status read_rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items) {
     const RstInlineConverter converter(text, context);
     converter.convert_into(0, text.size(), items);
     if (converter.error()) return *converter.error();
