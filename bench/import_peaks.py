@@ -53,6 +53,11 @@ CASES = {
     "org item": ("org", "- ", "a ~c~ ", "\n"),
     "org quote": ("org", "#+BEGIN_QUOTE\n", "a ~c~ ", "\n#+END_QUOTE\n"),
     "org heading": ("org", "* ", "a ~c~ ", "\n"),
+    # One quote, code block or verse of very many short lines.
+    "markdown quote lines": ("markdown", "> x\n", ">\n", "> y\n"),
+    "markdown fence lines": ("markdown", "```\n", "\n", "```\n"),
+    "org quote lines": ("org", "#+BEGIN_QUOTE\nx\n", "\n", "y\n#+END_QUOTE\n"),
+    "org verse lines": ("org", "#+BEGIN_VERSE\nx\n", "\n", "y\n#+END_VERSE\n"),
 }
 
 CHILD = r"""
