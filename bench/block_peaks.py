@@ -69,6 +69,12 @@ CASES = {
                         "</p></disp-quote></body></article>"),
     "tei div notes": ("endo", "tei", TEI[0] + "<div><p>", "a<note>n</note>", "</p></div>" + TEI[1]),
     "tei lg": ("endo", "tei", TEI[0] + "<lg>", "<l>a<hi>n</hi></l>", "</lg>" + TEI[1]),
+    "markdown heading": ("endo", "markdown", "# ", "a `c` ", "\n"),
+    "org heading": ("endo", "org", "* ", "a ~c~ ", "\n"),
+    # One quote, code block or verse of very many short lines.
+    "markdown quote lines": ("endo", "markdown", "> x\n", ">\n", "> y\n"),
+    "markdown fence lines": ("endo", "markdown", "```\n", "\n", "```\n"),
+    "org verse lines": ("endo", "org", "#+BEGIN_VERSE\nx\n", "\n", "y\n#+END_VERSE\n"),
     # Imports that fail at the end of such a block, and other line ends.
     "html a < b (fails)": ("endo", "html", "<p>", "a < b ", ""),
     "bibtex open (fails)": ("endo", "bibtex", "@article{key,\n", "f = {x},\n", ""),

@@ -14,6 +14,7 @@
 #include "endo/import_sink.hpp"
 #include "endo/import_writer.hpp"
 #include "endo/item_parts.hpp"
+#include "endo/writable.hpp"
 
 namespace ilvex {
 namespace {
@@ -129,9 +130,7 @@ TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
     PartSizes sink;
     std::vector<std::size_t> shown;
     ItemParts parts(&sink, {}, [&](std::vector<Inline>& part, std::size_t opens) {
-        std::vector<Inline>* list = &part;
-        for (std::size_t level = 0; level < opens; ++level) list = enclosed_items(list->back());
-        EXPECT_NE(list, nullptr);
+        EXPECT_NE(part_lists(part, opens).back(), nullptr);
         shown.push_back(item_count(part));
     });
     read_paragraph(parts, 3000, [&] { parts.hand_on_if_ready(); });
@@ -159,6 +158,55 @@ TEST(ItemParts, TellsWhetherTheListReadIntoWentOn) {
     parts.take();
     handed.push_back(parts.items_handed());
     EXPECT_EQ(handed, (std::vector<bool>{false, true, false, true, true, false}));
+}
+
+// Texts ending in a backslash before markup, the backslashes isolated in
+// each list as an importer settles it: a strong holding `count` of them
+// before deixeis, then an emphasis holding as many before emphases.
+void read_backslashes(ItemParts& parts, std::size_t count, ImportSink* sink) {
+    const auto settle = [](Inline& item, bool) { isolate_trailing_backslashes(*enclosed_items(item)); };
+    parts.open(strong());
+    for (std::size_t i = 0; i < count; ++i) {
+        parts.items().push_back(text("a\\"));
+        parts.items().push_back(Inline::Deixis{"^", "n", {}});
+        parts.hand_on_if_ready();
+    }
+    parts.close(settle);
+    parts.open(emphasis());
+    for (std::size_t i = 0; i < count; ++i) {
+        parts.items().push_back(text("b\\"));
+        parts.open(emphasis());
+        parts.items().push_back(text("c\\"));
+        parts.close(settle);
+        parts.hand_on_if_ready();
+    }
+    parts.close(settle);
+    std::vector<Inline> rest = parts.take();
+    isolate_trailing_backslashes(rest);
+    if (sink != nullptr) sink->block(Block::Paragraph{std::move(rest)});
+}
+
+// Each list of a part is settled as the whole list would be: the text
+// before the item open at its end too.
+TEST(ItemParts, PartListsAreSettledAsTheWholeLists) {
+    constexpr std::size_t count = 3000;
+    const auto imported = [&](ItemParts::EachPart each_part) {
+        DocumentCollector collector;
+        EXPECT_TRUE(collector.declaration("koine", std::nullopt).ok());
+        ImportSink* const sink = each_part ? &collector : nullptr;
+        ItemParts parts(sink, {}, std::move(each_part));
+        read_backslashes(parts, count, &collector);
+        return std::move(collector).document();
+    };
+    std::size_t lists = 0;
+    const Document streamed = imported([&](std::vector<Inline>& part, std::size_t opens) {
+        for (std::vector<Inline>* list : part_lists(part, opens)) {
+            ++lists;
+            isolate_trailing_backslashes(*list);
+        }
+    });
+    EXPECT_GE(lists, 4u);
+    EXPECT_TRUE(streamed == imported({}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "endo/jats/jats_importer.hpp"
 #include "endo/light_markup/djot_importer.hpp"
 #include "endo/light_markup/markdown_importer.hpp"
+#include "endo/light_markup/org_importer.hpp"
 #include "endo/light_markup/rst_importer.hpp"
 #include "endo/scripture/osis_importer.hpp"
 #include "endo/scripture/usfm_importer.hpp"
@@ -98,6 +99,33 @@ std::vector<LongParagraph> long_paragraphs() {
         {"djot", import_djot, repeated("`a` _e_\\\\ [t](u) " + mark, 1200) + "\r"},
         {"markdown", import_markdown, repeated("[^a] *e* <http://a.b> `c`\\\\", 1000) + " \r"},
         {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
+        // One span, link text or block that holds most of a paragraph, its
+        // items handed on from inside it, however deep.
+        {"markdown strong", import_markdown, "x **" + repeated("a \\\\`c` *s [t](u)* ", 1500) + "b** y"},
+        {"markdown link text", import_markdown, "> [" + repeated("a `c` ", 3000) + "](u)"},
+        // Headings, whose text a first item that is text or an item
+        // opened begins: the opener is kept apart from a "#" in either.
+        {"markdown heading", import_markdown, "# #" + repeated("a `c` ", 3000)},
+        {"markdown heading span", import_markdown, "## **" + repeated("a `c` ", 3000) + "**"},
+        {"djot heading", import_djot, "# #" + repeated("a _c_ ", 3000)},
+        {"djot heading span", import_djot, "###### _" + repeated("#a `c` ", 3000) + "_"},
+        {"org heading", import_org, "** #" + repeated("a ~c~ ", 3000)},
+        {"rst title", import_rst, repeated("a *c* ", 3000) + "\n" + std::string(18000, '=')},
+        {"djot emphasis", import_djot, "x _" + repeated("a \\\\`c` *s\\\\[t](u)* ", 1500) + "b_ y"},
+        {"djot link text", import_djot, "[" + repeated("a `c` ", 3000) + "](u)"},
+        {"djot item", import_djot, "- " + repeated("a `c` ", 3000)},
+        {"djot quote", import_djot, "> > " + repeated("a _c_ ", 3000) + "\n> after"},
+        {"rst strong", import_rst, "**" + repeated("a \\\\``c`` ", 3000) + "b**"},
+        {"rst reference text", import_rst, "`" + repeated("a *c* ", 3000) + "<http://u>`_"},
+        {"rst item", import_rst, "- " + repeated("a *c* ", 3000) + "\n\n  after"},
+        {"rst field", import_rst, ":name: " + repeated("a ``c`` ", 3000)},
+        {"rst definition", import_rst, "term\n   " + repeated("a *c* ", 3000)},
+        {"org", import_org, repeated(" /a/ ~c~ " + mark, 3000)},
+        {"org emphasis", import_org, "/" + repeated("a ~c~ *b* ", 1500) + "b/"},
+        {"org item", import_org, "- " + repeated("a ~c~ ", 3000)},
+        {"org description", import_org, "- t :: " + repeated("a ~c~ ", 3000)},
+        {"org footnote", import_org, "[fn:n] " + repeated("a ~c~ ", 3000)},
+        {"org quote", import_org, "#+BEGIN_QUOTE\n" + repeated("a ~c~ ", 3000) + "\n#+END_QUOTE\n"},
         {"html", import_html,
          "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},

@@ -5,6 +5,12 @@
 
 namespace ilvex {
 
+std::vector<std::vector<Inline>*> part_lists(std::vector<Inline>& part, std::size_t opens) {
+    std::vector<std::vector<Inline>*> lists{&part};
+    for (std::size_t level = 0; level < opens; ++level) lists.push_back(enclosed_items(lists.back()->back()));
+    return lists;
+}
+
 ItemParts::ItemParts(ImportSink* sink, FirstPart first_part, EachPart each_part)
     : sink_(sink), first_part_(std::move(first_part)), each_part_(std::move(each_part)) {
     levels_.emplace_back();

@@ -18,6 +18,10 @@
 
 namespace ilvex {
 
+// The lists of a part as ItemParts::EachPart is given it: the part itself,
+// then the content of each item it leaves open, `opens` levels down.
+std::vector<std::vector<Inline>*> part_lists(std::vector<Inline>& part, std::size_t opens);
+
 class ItemParts {
 public:
     // Called with a list just before its first items go to the sink: the

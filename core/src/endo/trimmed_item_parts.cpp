@@ -29,8 +29,7 @@ void TrimmedItemParts::open(Inline&& item, Edges edges) {
 // held white space. Innermost first: that separator joins the list above
 // before that list is settled, as it would be once whole.
 void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) {
-    std::vector<std::vector<Inline>*> lists{&part};
-    for (std::size_t level = 0; level < opens; ++level) lists.push_back(enclosed_items(lists.back()->back()));
+    const std::vector<std::vector<Inline>*> lists = part_lists(part, opens);
     const std::size_t part_depth = parts_.depth() - opens;
     for (std::size_t level = opens; level > 0; --level) {
         std::vector<Inline>& content = *lists[level];

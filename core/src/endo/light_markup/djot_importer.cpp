@@ -33,128 +33,114 @@ bool opens_block(std::string_view line) {
            is_bullet_line(line) || ordered_item_marker(line).has_value();
 }
 
-// A one-line item: its text trimmed, as the item's only paragraph.
-Block item_block(Block::Para item, std::string_view text) {
-    if (auto paragraph = paragraph_block(djot_inlines(unicode::trim(text)))) {
-        item.children.push_back(std::move(*paragraph));
-    }
-    return item;
-}
-
+// Hands each block to the sink as soon as it is read, a quote or item in
+// pieces (opened, its blocks, closed), and a paragraph's first items in
+// parts, at any depth.
 class DjotParser {
 public:
-    explicit DjotParser(std::string_view text) : window_(text) {}
+    DjotParser(std::string_view text, ImportSink& sink) : window_(text), sink_(sink) {}
 
-    // Hands each top-level block to `sink` as soon as it is read, dropping
-    // its lines.
-    Status parse(ImportSink& sink);
+    // Drops the lines of each top-level construct once it is read.
+    Status parse();
 
 private:
-    // The blocks of a quote's text, whose lines begin at `i`.
-    Result<std::vector<Block>> parse_level(LineRange lines, std::size_t i);
-    // Reads the construct that begins at line `i` into `blocks`: the index
-    // after it.
-    Result<std::size_t> read_block(LineRange lines, std::size_t i, std::vector<Block>& blocks);
+    // Reads the construct that begins at line `i`: the index after it.
+    Result<std::size_t> read_block(LineRange lines, std::size_t i);
 
-    Result<std::size_t> read_fence(LineRange lines, std::size_t i, std::vector<Block>& blocks);
-    Result<std::size_t> read_quote(LineRange lines, std::size_t i, std::vector<Block>& blocks);
-    std::size_t read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks);
+    Result<std::size_t> read_fence(LineRange lines, std::size_t i);
+    Result<std::size_t> read_quote(LineRange lines, std::size_t i);
+    std::size_t read_paragraph(LineRange lines, std::size_t i);
+    // A one-line item: its text trimmed, as the item's only paragraph.
+    void write_item(Block::Para item, std::string_view text);
+    void write_paragraph(std::string_view text) { give_paragraph(sink_, djot_inlines(text, &paragraph_)); }
+    void write_heading(std::size_t level, std::string_view text) {
+        give_heading(sink_, level, [&](ItemParts& items) { read_djot_inlines(text, items); });
+    }
 
     LineWindow window_;
+    ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_{djot_import_error};
-    // The sink while a top-level construct is read, which a long paragraph
-    // goes to in parts; null on a nested level, whose blocks are collected.
-    ImportSink* parts_ = nullptr;
 };
 
-Status DjotParser::parse(ImportSink& sink) {
-    parts_ = &sink;
-    return stream_blocks(window_, sink, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
+Status DjotParser::parse() {
+    return stream_blocks(window_, [this](LineRange range, std::size_t at) { return read_block(range, at); });
 }
 
-Result<std::vector<Block>> DjotParser::parse_level(LineRange lines, std::size_t i) {
-    ImportSink* const top_level = std::exchange(parts_, nullptr);
-    Result<std::vector<Block>> blocks =
-        read_level(lines, i, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
-            return read_block(range, at, out);
-        });
-    parts_ = top_level;
-    return blocks;
-}
-
-Result<std::size_t> DjotParser::read_block(LineRange lines, std::size_t i,
-                                           std::vector<Block>& blocks) {
+Result<std::size_t> DjotParser::read_block(LineRange lines, std::size_t i) {
     const std::string_view line = unicode::trim_end(lines[i]);
     if (is_blank(line)) return i + 1;
     if (const std::size_t level = heading_level(line)) {
-        blocks.push_back(heading_block(level, djot_inlines(unicode::trim(line.substr(level + 1)))));
+        write_heading(level, unicode::trim(line.substr(level + 1)));
         return i + 1;
     }
-    if (opens_fence(line)) return read_fence(lines, i, blocks);
-    if (is_quote_line(line)) return read_quote(lines, i, blocks);
+    if (opens_fence(line)) return read_fence(lines, i);
+    if (is_quote_line(line)) return read_quote(lines, i);
     if (is_bullet_line(line)) {
-        blocks.push_back(item_block(light_para("-", true, {}, Taxis::absent()), line.substr(2)));
+        write_item(light_para("-", true, {}, Taxis::absent()), line.substr(2));
         return i + 1;
     }
     if (const auto marker = ordered_item_marker(line)) {
-        blocks.push_back(
-            item_block(light_para(".", true, {}, Taxis::of(marker->number)), marker->rest));
+        write_item(light_para(".", true, {}, Taxis::of(marker->number)), marker->rest);
         return i + 1;
     }
-    return read_paragraph(lines, i, blocks);
+    return read_paragraph(lines, i);
 }
 
 // Closed by the first later line that begins with "```", whatever follows
 // the backticks; the lines between, untrimmed, are its text.
-Result<std::size_t> DjotParser::read_fence(LineRange lines, std::size_t i,
-                                           std::vector<Block>& blocks) {
+Result<std::size_t> DjotParser::read_fence(LineRange lines, std::size_t i) {
     const Suffix suffix = fence_suffix(unicode::trim_end(lines[i]));
-    std::size_t j = i + 1;
-    while (lines.has(j) && !opens_fence(unicode::trim_end(lines[j]))) ++j;
+    std::string text;
+    const std::size_t j = take_literal_lines(
+        lines, i + 1, [](std::string_view line) { return opens_fence(unicode::trim_end(line)); }, text);
     if (!lines.has(j)) return context_.error("unterminated code fence");
-    for (Block& block : literal_blocks(literal_lines(lines, i + 1, j), suffix)) {
-        blocks.push_back(std::move(block));
-    }
+    for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
     return j + 1;
 }
 
 // The quote's lines lose their marker in place ("> ", or the whole of a
 // line that is ">" alone) and are read as a text of their own, one level
 // deeper: nothing is copied per level.
-Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i,
-                                           std::vector<Block>& blocks) {
+Result<std::size_t> DjotParser::read_quote(LineRange lines, std::size_t i) {
     Result<NestingDepth::Level> level = context_.enter();
     if (!level) return std::move(level).error();
-    std::size_t end = i;
-    for (; lines.has(end); ++end) {
-        const std::string_view line = unicode::trim_end(lines[end]);
-        if (line == ">") {
-            lines[end] = {};
-        } else if (line.starts_with("> ")) {
-            lines[end].remove_prefix(2);
+    NestedLines quote(lines, i, [](LineRange parent, std::size_t k) {
+        std::string_view& line = parent[k];
+        const std::string_view trimmed = unicode::trim_end(line);
+        if (trimmed == ">") {
+            line = {};
+        } else if (trimmed.starts_with("> ")) {
+            line.remove_prefix(2);
         } else {
-            break;
+            return false;
         }
+        return true;
+    });
+    sink_.open(light_para(">", false, {}, Taxis::absent()));
+    if (Status read = read_level(quote.lines(), i, [this](LineRange range, std::size_t at) {
+            return read_block(range, at);
+        });
+        !read) {
+        return std::move(read).error();
     }
-    Result<std::vector<Block>> children = parse_level({lines.window, end}, i);
-    if (!children) return std::move(children).error();
-    Block::Para quote = light_para(">", false, {}, Taxis::absent());
-    quote.children = std::move(*children);
-    blocks.push_back(std::move(quote));
-    return end;
+    sink_.close();
+    return quote.end();
+}
+
+void DjotParser::write_item(Block::Para item, std::string_view text) {
+    sink_.open(std::move(item));
+    write_paragraph(unicode::trim(text));
+    sink_.close();
 }
 
 // The lines, each trimmed, are joined by spaces.
-std::size_t DjotParser::read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks) {
+std::size_t DjotParser::read_paragraph(LineRange lines, std::size_t i) {
     std::string text;
     const std::size_t end = join_paragraph(
         lines, i, [&](std::size_t k) { return opens_block(unicode::trim_end(lines[k])); },
         [](std::string_view line) { return unicode::trim(line); }, text);
-    std::vector<Inline> inlines = djot_inlines(text, parts_);
-    const bool after_parts = parts_ != nullptr && parts_->in_paragraph_parts();
-    if (auto block = paragraph_block(std::move(inlines), after_parts)) blocks.push_back(std::move(*block));
+    write_paragraph(text);
     return end;
 }
 
@@ -162,7 +148,7 @@ std::size_t DjotParser::read_paragraph(LineRange lines, std::size_t i, std::vect
 
 Status import_djot(std::string_view text, ImportSink& sink) {
     if (Status declared = sink.declaration(djot_dialektos, std::nullopt); !declared) return declared;
-    return DjotParser(text).parse(sink);
+    return DjotParser(text, sink).parse();
 }
 
 Result<Document> import_djot(std::string_view text) {

@@ -24,40 +24,45 @@ private:
     static constexpr Starts starts{"*_<[`", true};
 
     std::optional<std::size_t> construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                            std::vector<Inline>& out) const override;
-    std::optional<std::size_t> span(std::size_t i, std::size_t begin, std::size_t end,
-                                    std::vector<Inline>& out) const;
+                                            ItemParts& items) const override;
+    std::optional<std::size_t> flanked_span(std::size_t i, std::size_t begin, std::size_t end,
+                                            ItemParts& items) const;
 
     ClosingDelimiterIndex closers_;
 };
 
 std::optional<std::size_t> DjotInlineConverter::construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                                             std::vector<Inline>& out) const {
+                                                             ItemParts& items) const {
     switch (text_[i]) {
         case '*':
-        case '_': return span(i, begin, end, out);
-        case '<': return autolink(i, end, out);
+        case '_': return flanked_span(i, begin, end, items);
+        case '<': return autolink(i, end, items.items());
         case '[':
             if (i + 1 < end && text_[i + 1] == '^') return std::nullopt;  // a footnote reference
-            return link(i, begin, end, out);
-        case '`': return code_span(i, end, out);
+            return link(i, begin, end, items);
+        case '`': return code_span(i, end, items.items());
         default: return std::nullopt;
     }
 }
 
-std::optional<std::size_t> DjotInlineConverter::span(std::size_t i, std::size_t begin, std::size_t end,
-                                                     std::vector<Inline>& out) const {
+std::optional<std::size_t> DjotInlineConverter::flanked_span(std::size_t i, std::size_t begin, std::size_t end,
+                                                             ItemParts& items) const {
     const auto close = flanking_closer(closers_, i, begin, end);
     if (!close) return std::nullopt;
-    out.emplace_back(Inline::EndoSimmere{std::string(1, text_[i]), convert(i + 1, *close), {}, true});
+    span(std::string(1, text_[i]), i + 1, *close, items);
     return *close + 1;
 }
 
 }  // namespace
 
-std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts) {
+std::vector<Inline> djot_inlines(std::string_view text, ItemParts* paragraph) {
     const DjotInlineConverter converter(text);
-    return converter.convert(0, converter.size(), parts);
+    return converter.convert(0, converter.size(), paragraph);
+}
+
+void read_djot_inlines(std::string_view text, ItemParts& items) {
+    const DjotInlineConverter converter(text);
+    converter.convert_into(0, converter.size(), items);
 }
 
 }  // namespace ilvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 #include <string_view>
 #include <vector>
@@ -15,9 +16,10 @@ namespace ilvex {
 // flanking rules, backslash escapes of ASCII punctuation, code spans,
 // autolinks and links "[text](url)". Images "![", footnote references "[^"
 // and everything unclosed are text.
-// With `parts`, the text is a paragraph's, whose first items go there in
-// parts as they are read (see LightInlineConverter::convert); what is given
-// is the rest.
-std::vector<Inline> djot_inlines(std::string_view text, ImportSink* parts = nullptr);
+// With `paragraph`, the text is a paragraph's, read through it (see
+// LightInlineConverter::convert); what is given is the rest.
+std::vector<Inline> djot_inlines(std::string_view text, ItemParts* paragraph = nullptr);
+// The same read into items.items() (see LightInlineConverter::convert_into).
+void read_djot_inlines(std::string_view text, ItemParts& items);
 
 }  // namespace ilvex

@@ -1,11 +1,11 @@
 #include "endo/light_markup/inline_converter.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "dialektos/unicode.hpp"
-#include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/tree_builders.hpp"
 #include "endo/writable.hpp"
@@ -80,30 +80,26 @@ std::optional<LightInlineScanner::Link> LightInlineScanner::find_link(std::size_
     return Link{form, *text_end, url, *url_end + 1};
 }
 
-std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ImportSink* parts) const {
-    std::vector<Inline> out;
+std::vector<Inline> LightInlineConverter::convert(std::size_t begin, std::size_t end, ItemParts* paragraph) const {
+    std::optional<ItemParts> whole;
+    ItemParts& items = paragraph != nullptr ? *paragraph : whole.emplace(nullptr);
     // Room for the items a text of this size usually gives, so that a
     // paragraph's list is not grown (and its items moved) several times;
     // one handed on in parts holds no more than a part at a time.
     const std::size_t expected = (end - begin) / 16 + 1;
-    out.reserve(parts != nullptr ? std::min(expected, 2 * ImportSink::part_items) : expected);
-    convert_into(begin, end, out, parts);
+    items.items().reserve(paragraph != nullptr ? std::min(expected, 2 * ImportSink::part_items) : expected);
+    convert_into(begin, end, items);
+    std::vector<Inline> out = items.take();
     // Every text comes from the range or is a constant without a backslash:
     // a range without one has no text to isolate backslashes from.
     if (text_.substr(begin, end - begin).find('\\') != std::string_view::npos) isolate_trailing_backslashes(out);
     return out;
 }
 
-void LightInlineConverter::hand_on_part(std::vector<Inline>& out, ImportSink& parts) const {
-    // Searched item by item: a search of the text at every part would read
-    // the paragraph once a part.
-    isolate_trailing_backslashes(out);
-    if (!parts.in_paragraph_parts()) trim_paragraph_start(out);
-    parts.paragraph_part(out);
-}
-
-void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out,
-                                        ImportSink* parts) const {
+void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, ItemParts& items) const {
+    // The list of this range stays in place while items open and close
+    // inside it.
+    std::vector<Inline>& out = items.items();
     std::string pending;
     const auto text = [&](std::size_t from, std::size_t to) { pending.append(text_, from, to - from); };
     const auto construct = [&](std::size_t i) {
@@ -115,16 +111,22 @@ void LightInlineConverter::convert_into(std::size_t begin, std::size_t end, std:
             out.emplace_back(Inline::Text{std::move(pending)});
             pending.clear();
         }
-        const std::optional<std::size_t> after = construct_at(i, begin, end, out);
+        const std::optional<std::size_t> after = construct_at(i, begin, end, items);
         if (!after && before) {
             pending = std::move(std::get<Inline::Text>(out.back().node).text);
             out.pop_back();
         }
-        if (after && parts != nullptr && ImportSink::part_ready(out)) hand_on_part(out, *parts);
+        if (after) items.hand_on_if_ready();
         return after;
     };
     scan(begin, end, text, construct);
     if (!pending.empty()) out.emplace_back(Inline::Text{std::move(pending)});
+}
+
+void LightInlineConverter::span(std::string symbol, std::size_t begin, std::size_t end, ItemParts& items) const {
+    items.open(Inline::EndoSimmere{std::move(symbol), {}, {}, true});
+    convert_into(begin, end, items);
+    items.close([](Inline& item, bool) { isolate_trailing_backslashes(*enclosed_items(item)); });
 }
 
 std::optional<std::size_t> LightInlineConverter::code_span(std::size_t i, std::size_t end,
@@ -144,11 +146,12 @@ std::optional<std::size_t> LightInlineConverter::autolink(std::size_t i, std::si
 }
 
 std::optional<std::size_t> LightInlineConverter::link(std::size_t i, std::size_t begin, std::size_t end,
-                                                      std::vector<Inline>& out) const {
+                                                      ItemParts& items) const {
     const auto found = find_link(i, begin, end);
     if (!found) return std::nullopt;
-    if (found->form != Link::Form::Target) convert_into(i + 1, found->text_end, out);
+    if (found->form != Link::Form::Target) convert_into(i + 1, found->text_end, items);
     if (found->form == Link::Form::Text) return found->end;
+    std::vector<Inline>& out = items.items();
     if (found->form == Link::Form::TextAndTarget) out.emplace_back(Inline::Text{" ("});
     out.push_back(link_inline(found->url));
     if (found->form == Link::Form::TextAndTarget) out.emplace_back(Inline::Text{")"});

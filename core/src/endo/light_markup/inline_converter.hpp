@@ -16,6 +16,7 @@
 #include "dialektos/byte_set.hpp"
 #include "endo/flat_tree.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/next_occurrence.hpp"
 
@@ -147,44 +148,43 @@ void LightInlineScanner::scan(std::size_t begin, std::size_t end, Text&& text, C
 }
 
 // Converts ranges of one text into inline trees. A construct's content (a
-// span's, a link text's) is converted as a range of its own.
+// span's, a link text's) is converted as a range of its own, into the list
+// of the item it makes or the list being converted; a paragraph's items go
+// to the sink in parts as they are read, however deep they stand.
 class LightInlineConverter : public LightInlineScanner {
 public:
-    // The inlines of the bytes [begin, end) of the text. With `parts`, they
-    // are a paragraph's, whose first items go there in parts as they are
-    // read (see ImportSink::paragraph_part), cut at the start as
-    // paragraph_block cuts a paragraph: what is given is the rest.
-    std::vector<Inline> convert(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
+    // The inlines of the bytes [begin, end) of the text. With `paragraph`
+    // (see paragraph_parts), they are a paragraph's, read through it, which
+    // hands its first items on in parts, cut at the start as paragraph_block
+    // cuts a paragraph: what is given is the rest. An importer keeps one
+    // from a paragraph to the next.
+    std::vector<Inline> convert(std::size_t begin, std::size_t end, ItemParts* paragraph = nullptr) const;
+    // The inlines of [begin, end) appended to items.items(), as convert
+    // gives them but for the backslashes at the end of a text, which the
+    // list they end up in isolates once it is whole. A caller whose items
+    // hold them (a heading's endo-simmere) reads them so.
+    void convert_into(std::size_t begin, std::size_t end, ItemParts& items) const;
 
 protected:
     LightInlineConverter(std::string_view text, const Starts& starts) : LightInlineScanner(text, starts) {}
     ~LightInlineConverter() = default;
 
     // The construct that the byte at `i`, one of `constructs`, begins in the
-    // range [begin, end): its items appended to `out`, and the index after
-    // it; or nothing, `out` left as it was: the byte is text. Constructs
-    // append to the list being converted rather than giving lists of their
-    // own, most of which would hold one item.
+    // range [begin, end): its items added to `items`, and the index after
+    // it; or nothing, `items` left as they were: the byte is text.
+    // Constructs append to the list being converted rather than giving
+    // lists of their own, most of which would hold one item.
     virtual std::optional<std::size_t> construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                                    std::vector<Inline>& out) const = 0;
+                                                    ItemParts& items) const = 0;
 
-    // The inlines of [begin, end) appended to `out`, as convert gives them
-    // but for the backslashes at the end of a text, which the list they end
-    // up in isolates once it is whole.
-    void convert_into(std::size_t begin, std::size_t end, std::vector<Inline>& out,
-                      ImportSink* parts = nullptr) const;
-
-    // Hands the items of a paragraph read so far to `parts`, as convert
-    // would give them were they the whole paragraph.
-    void hand_on_part(std::vector<Inline>& out, ImportSink& parts) const;
-
+    // An endo-simmere of `symbol` holding the inlines of [begin, end).
+    void span(std::string symbol, std::size_t begin, std::size_t end, ItemParts& items) const;
     // A code span from the backtick at `i` to the next one.
     std::optional<std::size_t> code_span(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
     // An autolink "<scheme:rest>" whose "<" is at `i`.
     std::optional<std::size_t> autolink(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
     // "[text](url)" whose "[" is at `i`; an inline image "![" stays text.
-    std::optional<std::size_t> link(std::size_t i, std::size_t begin, std::size_t end,
-                                    std::vector<Inline>& out) const;
+    std::optional<std::size_t> link(std::size_t i, std::size_t begin, std::size_t end, ItemParts& items) const;
 };
 
 }  // namespace ilvex

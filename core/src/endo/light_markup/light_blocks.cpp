@@ -53,9 +53,27 @@ std::size_t heading_level(std::string_view line) {
     return heading ? hashes : 0;
 }
 
-Block heading_block(std::size_t level, std::vector<Inline> children) {
-    keep_opener_apart(children, level);
-    return single_sim_paragraph(std::string(level, '#'), std::move(children));
+Inline heading_sim(std::size_t level) { return Inline::EndoSimmere{std::string(level, '#'), {}, {}, true}; }
+
+Block heading_paragraph(std::vector<Inline> items, std::size_t level, const ImportSink& sink) {
+    if (!sink.in_paragraph_parts()) keep_opener_apart(*enclosed_items(items.front()), level);
+    return Block::Paragraph{std::move(items)};
+}
+
+Status try_give_heading(ImportSink& sink, std::size_t level, const std::function<Status(ItemParts& items)>& read) {
+    ItemParts parts = paragraph_parts(&sink, level);
+    parts.open(heading_sim(level));
+    if (Status read_text = read(parts); !read_text) return read_text;
+    parts.close([](Inline& item, bool) { isolate_trailing_backslashes(*enclosed_items(item)); });
+    sink.block(heading_paragraph(parts.take(), level, sink));
+    return {};
+}
+
+void give_heading(ImportSink& sink, std::size_t level, const std::function<void(ItemParts& items)>& read) {
+    [[maybe_unused]] const Status given = try_give_heading(sink, level, [&](ItemParts& items) {
+        read(items);
+        return Status{};
+    });
 }
 
 // A paragraph is written as one line, which the parser reads back without
@@ -83,6 +101,25 @@ std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_par
     }
     if (inlines.empty() && !after_parts) return std::nullopt;
     return Block::Paragraph{std::move(inlines)};
+}
+
+void give_paragraph(ImportSink& sink, std::vector<Inline> inlines) {
+    if (auto block = paragraph_block(std::move(inlines), sink.in_paragraph_parts())) sink.block(std::move(*block));
+}
+
+ItemParts paragraph_parts(ImportSink* sink, std::size_t heading_level) {
+    const auto first_part = [heading_level](std::vector<Inline>& list, std::size_t depth) {
+        if (depth == 0) trim_paragraph_start(list);
+        // A heading's text, unless an item opened first, and so still out
+        // of the list, begins it.
+        if (depth == 1 && heading_level != 0 && !list.empty()) keep_opener_apart(list, heading_level);
+    };
+    // Each list of a part is complete as it stands: its texts ending in a
+    // backslash before markup are split off there.
+    const auto each_part = [](std::vector<Inline>& part, std::size_t opens) {
+        for (std::vector<Inline>* list : part_lists(part, opens)) isolate_trailing_backslashes(*list);
+    };
+    return ItemParts(sink, first_part, each_part);
 }
 
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis) {

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "dendron/document.hpp"
+#include "dialektos/result.hpp"
+#include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 namespace ilvex {
 
@@ -37,8 +41,21 @@ std::size_t heading_level(std::string_view line);
 // longest heading symbol and runs on into nothing.
 bool heading_needs_space(std::size_t level, bool empty, std::string_view first_text);
 
-// The heading paragraph of `level` holding the inlines of its text.
-Block heading_block(std::size_t level, std::vector<Inline> children);
+// The endo-simmere of the heading symbol of `level`, holding nothing yet:
+// a heading paragraph's one item, which holds the inlines of its text.
+Inline heading_sim(std::size_t level);
+// The heading paragraph of `level` from `items`, read through
+// paragraph_parts(&sink, level): its endo-simmere, whose opener is then
+// kept apart from its text (see heading_needs_space), or the rest after
+// parts, the first of which kept it apart.
+Block heading_paragraph(std::vector<Inline> items, std::size_t level, const ImportSink& sink);
+
+// The heading paragraph of `level` holding the inlines `read` reads into
+// items.items() (the content of the heading's endo-simmere), given to
+// `sink`, in parts when its text holds many; or the error `read` fails with.
+Status try_give_heading(ImportSink& sink, std::size_t level, const std::function<Status(ItemParts& items)>& read);
+// The same for a text whose reading cannot fail.
+void give_heading(ImportSink& sink, std::size_t level, const std::function<void(ItemParts& items)>& read);
 
 // A paragraph of `inlines`, cut to what a paragraph line reads back: no
 // leading white space, no trailing carriage returns; nothing when no inline
@@ -46,6 +63,16 @@ Block heading_block(std::size_t level, std::vector<Inline> children);
 // first items went to the sink in parts, cut at their start already; the
 // rest, even of no inline, ends that paragraph.
 std::optional<Block> paragraph_block(std::vector<Inline> inlines, bool after_parts = false);
+// The paragraph of `inlines` given to `sink`, if any is left (see
+// paragraph_block): the rest of a paragraph whose first items went there
+// in parts, when the sink has had them.
+void give_paragraph(ImportSink& sink, std::vector<Inline> inlines);
+// The ItemParts that read a paragraph's items into parts for `sink` (none
+// when null): cut at the start as paragraph_block cuts a paragraph, and the
+// backslashes that end a text before markup isolated in each part's lists,
+// as the writer needs them in every list. A heading's (`heading_level` 1
+// to 6) keeps its opener apart from its text in the first part.
+ItemParts paragraph_parts(ImportSink* sink, std::size_t heading_level = 0);
 // What paragraph_block cuts from the start of a paragraph, cut from its
 // first items, which are not the whole paragraph.
 void trim_paragraph_start(std::vector<Inline>& inlines);

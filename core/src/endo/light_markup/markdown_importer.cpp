@@ -78,7 +78,8 @@ private:
     std::size_t read_item(Lines lines, std::size_t i, std::string_view rest, std::string_view prefix,
                           Block::Para item);
     std::size_t read_paragraph(Lines lines, std::size_t i);
-    // Gives the sink the paragraph of inlines_ (a heading's too).
+    // Gives the sink the paragraph of inlines_ (a heading's too), which no
+    // part went before.
     void write_paragraph();
 
     LineWindow window_;
@@ -88,16 +89,14 @@ private:
     FlatInlines inlines_;    // the inlines of the paragraph being read, which view paragraph_ or a heading's line
 };
 
-void BlockParser::parse() {
-    const Lines all{window_, Lines::unbounded};
-    for (std::size_t i = 0; all.has(i);) {
-        i = read_block(all, i);
+void BlockParser::parse() { parse_level({window_, Lines::unbounded}, 0); }
+
+// Each construct's lines are dropped once it is read, at any level.
+void BlockParser::parse_level(Lines lines, std::size_t i) {
+    while (lines.has(i)) {
+        i = read_block(lines, i);
         window_.drop_before(i);
     }
-}
-
-void BlockParser::parse_level(Lines lines, std::size_t i) {
-    while (lines.has(i)) i = read_block(lines, i);
 }
 
 std::size_t BlockParser::read_block(Lines lines, std::size_t i) {
@@ -105,8 +104,11 @@ std::size_t BlockParser::read_block(Lines lines, std::size_t i) {
     if (is_blank(line)) return i + 1;
     if (opens_fence(line)) return read_fence(lines, i);
     if (const std::size_t level = heading_level(line)) {
-        read_markdown_heading(level, unicode::trim(line.substr(level + 1)), inlines_);
-        write_paragraph();
+        if (auto rest = read_markdown_heading(level, unicode::trim(line.substr(level + 1)), inlines_, &sink_)) {
+            sink_.block(heading_paragraph(std::move(*rest), level, sink_));
+        } else {
+            write_paragraph();
+        }
         return i + 1;
     }
     if (const std::size_t next = read_nested(lines, i)) return next;
@@ -127,9 +129,9 @@ bool BlockParser::ends_paragraph(std::string_view line) const {
 // to the end of the input.
 std::size_t BlockParser::read_fence(Lines lines, std::size_t i) {
     const Suffix suffix = fence_suffix(lines[i]);
-    std::size_t j = i + 1;
-    while (lines.has(j) && unicode::trim_end(lines[j]) != code_fence) ++j;
-    std::string text = literal_lines(lines, i + 1, j);
+    std::string text;
+    const std::size_t j = take_literal_lines(
+        lines, i + 1, [](std::string_view line) { return unicode::trim_end(line) == code_fence; }, text);
     if (text.empty()) text.push_back('\n');  // a fence without lines
     for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
     return lines.has(j) ? j + 1 : j;
@@ -160,14 +162,16 @@ std::size_t BlockParser::read_nested(Lines lines, std::size_t i) {
 }
 
 std::size_t BlockParser::read_quote(Lines lines, std::size_t i) {
-    std::size_t end = i;
-    for (; lines.has(end) && lines[end].starts_with('>'); ++end) {
-        lines[end].remove_prefix(lines[end].starts_with("> ") ? 2 : 1);
-    }
+    NestedLines quote(lines, i, [](Lines parent, std::size_t k) {
+        std::string_view& line = parent[k];
+        if (!line.starts_with('>')) return false;
+        line.remove_prefix(line.starts_with("> ") ? 2 : 1);
+        return true;
+    });
     sink_.open(light_para(">", false, {}, Taxis::absent()));
-    parse_level({lines.window, end}, i);
+    parse_level(quote.lines(), i);
     sink_.close();
-    return end;
+    return quote.end();
 }
 
 // The body is the marker's rest, then every line that begins with `prefix`
@@ -175,36 +179,27 @@ std::size_t BlockParser::read_quote(Lines lines, std::size_t i) {
 std::size_t BlockParser::read_item(Lines lines, std::size_t i, std::string_view rest, std::string_view prefix,
                                    Block::Para item) {
     lines[i] = rest;
-    std::size_t end = i + 1;
-    for (; lines.has(end); ++end) {
-        if (lines[end].starts_with(prefix)) {
-            lines[end].remove_prefix(prefix.size());
-        } else if (is_blank(lines[end]) && lines.has(end + 1) &&
-                   lines[end + 1].starts_with(prefix)) {
-            lines[end] = {};
-        } else {
-            break;
-        }
-    }
+    NestedLines body(lines, i + 1, [prefix](Lines parent, std::size_t k) { return take_indented(parent, k, prefix); });
     sink_.open(std::move(item));
-    parse_level({lines.window, end}, i);
+    parse_level(body.lines(), i);
     sink_.close();
-    return end;
+    return body.end();
 }
 
 std::size_t BlockParser::read_paragraph(Lines lines, std::size_t i) {
     const std::size_t end = join_paragraph(
         lines, i, [&](std::size_t k) { return ends_paragraph(lines[k]); },
         [](std::string_view line) { return line; }, paragraph_);
-    read_markdown_inlines(paragraph_, inlines_, &sink_);
-    write_paragraph();
+    if (std::optional<std::vector<Inline>> rest = read_markdown_inlines(paragraph_, inlines_, &sink_)) {
+        give_paragraph(sink_, std::move(*rest));
+    } else {
+        write_paragraph();
+    }
     return end;
 }
 
 void BlockParser::write_paragraph() {
-    if (sink_.flat_paragraph(inlines_)) return;
-    const bool after_parts = sink_.in_paragraph_parts();
-    if (auto block = paragraph_block(inline_tree(inlines_), after_parts)) sink_.block(std::move(*block));
+    if (!sink_.flat_paragraph(inlines_)) give_paragraph(sink_, inline_tree(inlines_));
 }
 
 }  // namespace

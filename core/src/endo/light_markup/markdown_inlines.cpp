@@ -1,5 +1,6 @@
 #include "endo/light_markup/markdown_inlines.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "endo/light_markup/inline_converter.hpp"
 #include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/next_occurrence.hpp"
+#include "endo/writable.hpp"
 #include "endo/tree_builders.hpp"
 
 namespace ilvex {
@@ -19,13 +21,23 @@ using Kind = FlatInline::Kind;
 // Reads ranges of a text into a flat list: the shared constructs, "*" and
 // "**" spans and footnote references. Since a span holds no closer of its
 // kind and a link text no "]", the ranges read nest only a few deep.
+// A paragraph's list, once it holds a part's items, goes as a tree to the
+// ItemParts that hand it on, spans still open included, and is read on
+// from empty.
 class MarkdownInlineReader final : public LightInlineScanner {
 public:
-    MarkdownInlineReader(std::string_view text, FlatInlines& out) : LightInlineScanner(text, starts), out_(out) {}
+    // With `parts`, the text is a paragraph's (a heading's of
+    // `heading_level`), handed on in parts.
+    MarkdownInlineReader(std::string_view text, FlatInlines& out, ImportSink* parts, std::size_t heading_level)
+        : LightInlineScanner(text, starts), out_(out), sink_(parts), heading_level_(heading_level) {}
 
-    // Appends the items of [begin, end) to the list; with `parts`, those of
-    // a paragraph, handed on in parts.
-    void read(std::size_t begin, std::size_t end, ImportSink* parts = nullptr) const;
+    // Appends the items of [begin, end) to the list.
+    void read(std::size_t begin, std::size_t end) const;
+
+    // Once the text is read: the paragraph's items as a tree, the rest
+    // after its parts, when some went to the ItemParts; else nothing, and
+    // the list holds them all.
+    std::optional<std::vector<Inline>> tree_rest() const;
 
 private:
     static constexpr Starts starts{"`*<[", true};
@@ -50,19 +62,24 @@ private:
         push(Kind::Close, {});
     }
 
-    // The items read so far as a paragraph's part: a tree, as the writer
-    // takes a part, cut at the start as paragraph_block cuts a paragraph.
-    void hand_on_part(ImportSink& parts) const;
+    // The items read so far to the ItemParts, which hands them on when
+    // they make a part.
+    void hand_on_part() const;
 
     NextOccurrence stars_{text_, "*"};
     NextOccurrence star_pairs_{text_, "**"};  // the first star of a "**", overlapping ones included
     FlatInlines& out_;
+    ImportSink* const sink_;  // the sink of a paragraph's parts, or null
+    const std::size_t heading_level_;
+    // The paragraph's items gone as trees, made when the first go: most
+    // paragraphs have too few.
+    mutable std::unique_ptr<ItemParts> parts_;
 };
 
 // The runs of text between two constructs make one text of the tree: a run
 // right after the one before it in the text extends it, any other (an
 // escaped character) joins it.
-void MarkdownInlineReader::read(std::size_t begin, std::size_t end, ImportSink* parts) const {
+void MarkdownInlineReader::read(std::size_t begin, std::size_t end) const {
     std::vector<FlatInline>& items = out_.items;
     std::size_t texts_from = items.size();  // the items from here on are texts of the current run
     const auto text = [&](std::size_t from, std::size_t to) {
@@ -81,11 +98,9 @@ void MarkdownInlineReader::read(std::size_t begin, std::size_t end, ImportSink* 
     const auto construct = [&](std::size_t i) {
         const std::optional<std::size_t> after = construct_at(i, begin, end);
         if (after) texts_from = items.size();
-        // A construct of the paragraph itself ends in markup: no Open is
-        // left unclosed, and no text is split.
-        if (after && parts != nullptr && items.size() >= ImportSink::part_items &&
-            items.back().kind != Kind::Text) {
-            hand_on_part(*parts);
+        // A construct read ends in markup, so that no text is split.
+        if (after && sink_ != nullptr && items.size() >= ImportSink::part_items && items.back().kind != Kind::Text) {
+            hand_on_part();
             texts_from = 0;
         }
         return after;
@@ -93,11 +108,20 @@ void MarkdownInlineReader::read(std::size_t begin, std::size_t end, ImportSink* 
     scan(begin, end, text, construct);
 }
 
-void MarkdownInlineReader::hand_on_part(ImportSink& parts) const {
-    std::vector<Inline> part = inline_tree(out_);
-    if (!parts.in_paragraph_parts()) trim_paragraph_start(part);
-    parts.paragraph_part(part);
+void MarkdownInlineReader::hand_on_part() const {
+    if (!parts_) parts_.reset(new ItemParts(paragraph_parts(sink_, heading_level_)));
+    append_flat_items(out_, *parts_);
+    parts_->hand_on_if_ready();
     out_.clear();
+}
+
+std::optional<std::vector<Inline>> MarkdownInlineReader::tree_rest() const {
+    if (!parts_) return std::nullopt;
+    append_flat_items(out_, *parts_);
+    out_.clear();
+    std::vector<Inline> rest = parts_->take();
+    isolate_trailing_backslashes(rest);
+    return rest;
 }
 
 std::optional<std::size_t> MarkdownInlineReader::construct_at(std::size_t i, std::size_t begin,
@@ -171,36 +195,45 @@ std::optional<std::size_t> MarkdownInlineReader::link(std::size_t i, std::size_t
     return found->end;
 }
 
-// Appends the inlines of `text` to `out`. Every text they hold is a piece
+// Appends the inlines of `text` to `out`, or gives them as a tree (see
+// MarkdownInlineReader::tree_rest); a heading's (`heading_level` 1 to 6)
+// inside the endo-simmere of its symbol. Every text they hold is a piece
 // of `text`, a constant without bytes written otherwise or an autolink's
 // target, decoded from the text's own characters: one search of `text`
 // answers for them all.
-void append_inlines(std::string_view text, FlatInlines& out, ImportSink* parts = nullptr) {
-    MarkdownInlineReader(text, out).read(0, text.size(), parts);
+std::optional<std::vector<Inline>> append_inlines(std::string_view text, FlatInlines& out, ImportSink* parts,
+                                                  std::size_t heading_level = 0) {
+    static constexpr std::string_view hashes = "######";
+    const MarkdownInlineReader reader(text, out, parts, heading_level);
+    if (heading_level != 0) out.items.push_back({Kind::Open, false, true, hashes.substr(0, heading_level), {}, nullptr});
+    reader.read(0, text.size());
+    if (heading_level != 0) out.items.push_back({Kind::Close, false, true, {}, {}, nullptr});
+    if (auto rest = reader.tree_rest()) return rest;
     out.texts_as_they_stand = writing::written_otherwise.find_in(text) == text.size();
+    return std::nullopt;
 }
 
 }  // namespace
 
-void read_markdown_inlines(std::string_view text, FlatInlines& out, ImportSink* parts) {
+std::optional<std::vector<Inline>> read_markdown_inlines(std::string_view text, FlatInlines& out,
+                                                         ImportSink* parts) {
     out.clear();
-    append_inlines(text, out, parts);
+    return append_inlines(text, out, parts);
 }
 
-void read_markdown_heading(std::size_t level, std::string_view text, FlatInlines& out) {
-    static constexpr std::string_view hashes = "######";
+std::optional<std::vector<Inline>> read_markdown_heading(std::size_t level, std::string_view text,
+                                                         FlatInlines& out, ImportSink* parts) {
     out.clear();
+    if (auto rest = append_inlines(text, out, parts, level)) return rest;
     std::vector<FlatInline>& items = out.items;
-    items.push_back({Kind::Open, false, true, hashes.substr(0, level), {}, nullptr});
-    append_inlines(text, out);
-    const bool empty = items.size() == 1;
+    const bool empty = items.size() == 2;  // the Open and the Close
     const bool text_first = !empty && items[1].kind == Kind::Text;
     if (heading_needs_space(level, empty, text_first ? items[1].text : std::string_view())) {
         // The first text goes on after the space as one text.
         if (text_first) items[1].joins = true;
         items.insert(items.begin() + 1, {Kind::Text, false, true, " ", {}, nullptr});
     }
-    items.push_back({Kind::Close, false, true, {}, {}, nullptr});
+    return std::nullopt;
 }
 
 }  // namespace ilvex

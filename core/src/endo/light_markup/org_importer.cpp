@@ -119,9 +119,14 @@ bool is_end_line(std::string_view line, std::string_view end) {
     return line.size() > 1 && line.starts_with("#+") && starts_with_ascii_ci(line.substr(2), end);
 }
 
-Block paragraph_para(Block::Para para, std::string_view text) {
-    if (auto paragraph = paragraph_block(org_inlines(text))) para.children.push_back(std::move(*paragraph));
-    return para;
+// The index of the next line of `ahead` that ends a block whose end keyword
+// is `end`, read up to it; nothing when the range ends first.
+std::optional<std::size_t> next_end_line(LineLookahead& ahead, std::string_view end) {
+    for (std::string_view line;;) {
+        const std::size_t index = ahead.index();
+        if (!ahead.next(line)) return std::nullopt;
+        if (is_end_line(line, end)) return index;
+    }
 }
 
 // What a "#+BEGIN_" line opens: its kind, upper-cased, and the rest of the
@@ -139,32 +144,33 @@ BlockOpener block_opener(std::string_view rest) {
     return BlockOpener{std::move(name), std::move(end)};
 }
 
+// Hands each block to the sink as soon as it is read, a quote or item in
+// pieces (opened, its blocks, closed), and a paragraph's first items in
+// parts, at any depth.
 class OrgParser {
 public:
-    explicit OrgParser(std::string_view text) : window_(text) {}
+    OrgParser(std::string_view text, ImportSink& sink) : window_(text), sink_(sink) {}
 
-    // Hands each top-level block to `sink` as soon as it is read, dropping
-    // its lines.
-    Status parse(ImportSink& sink);
+    // Drops the lines of each top-level construct once it is read.
+    Status parse();
 
 private:
-    // The blocks of a quote's body, whose lines begin at `i`.
-    Result<std::vector<Block>> parse_level(LineRange lines, std::size_t i);
-    // Reads the construct that begins at line `i` into `blocks`: the index
-    // after it.
-    Result<std::size_t> read_block(LineRange lines, std::size_t i, std::vector<Block>& blocks);
+    // Reads the construct that begins at line `i`: the index after it.
+    Result<std::size_t> read_block(LineRange lines, std::size_t i);
 
-    Result<std::size_t> read_keyword(LineRange lines, std::size_t i, std::string_view line,
-                                     std::vector<Block>& blocks);
-    Result<std::size_t> read_quote(LineRange lines, std::size_t i, const BlockOpener& opener,
-                                   std::vector<Block>& blocks);
+    Result<std::size_t> read_keyword(LineRange lines, std::size_t i, std::string_view line);
+    Result<std::size_t> read_quote(LineRange lines, std::size_t i, const BlockOpener& opener);
     Block verse_block(LineRange lines, std::size_t begin, std::size_t end) const;
-    std::size_t read_table(LineRange lines, std::size_t i, std::vector<Block>& blocks) const;
-    std::size_t read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker,
-                              std::vector<Block>& blocks) const;
-    std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis,
-                          std::vector<Block>& blocks) const;
-    std::size_t read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks) const;
+    std::size_t read_table(LineRange lines, std::size_t i);
+    std::size_t read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker);
+    std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis);
+    std::size_t read_paragraph(LineRange lines, std::size_t i);
+    void write_paragraph(std::string_view text) { give_paragraph(sink_, org_inlines(text, &paragraph_)); }
+    void write_heading(std::size_t level, std::string_view text) {
+        give_heading(sink_, level, [&](ItemParts& items) { read_org_inlines(text, items); });
+    }
+    // `para` holding the paragraph of `text`, if any.
+    void write_paragraph_para(Block::Para para, std::string_view text);
 
     // The end line of the SRC, EXAMPLE or VERSE block opened at line `i`.
     Result<std::size_t> block_end(LineRange lines, std::size_t i, const BlockOpener& opener);
@@ -177,6 +183,8 @@ private:
     }
 
     LineWindow window_;
+    ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_{org_import_error};
     // The end lines of the blocks inside a quote, found when the quote's own
     // end was sought, by opener line: the quote's body is read afterwards,
@@ -184,43 +192,31 @@ private:
     std::unordered_map<std::size_t, std::size_t> ends_found_;
 };
 
-Status OrgParser::parse(ImportSink& sink) {
-    return stream_blocks(window_, sink, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
+Status OrgParser::parse() {
+    return stream_blocks(window_, [this](LineRange range, std::size_t at) { return read_block(range, at); });
 }
 
-Result<std::vector<Block>> OrgParser::parse_level(LineRange lines, std::size_t i) {
-    return read_level(lines, i, [this](LineRange range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
-}
-
-Result<std::size_t> OrgParser::read_block(LineRange lines, std::size_t i,
-                                          std::vector<Block>& blocks) {
+Result<std::size_t> OrgParser::read_block(LineRange lines, std::size_t i) {
     const std::string_view line = unicode::trim_end(lines[i]);
     if (is_blank(line)) return i + 1;
     if (const auto heading = heading_of(line)) {
-        blocks.push_back(heading_block(heading->level, org_inlines(heading->text)));
+        write_heading(heading->level, heading->text);
         return i + 1;
     }
-    if (is_keyword_line(line)) return read_keyword(lines, i, line, blocks);
-    if (is_table_line(line)) return read_table(lines, i, blocks);
-    if (const auto marker = footnote_marker(line)) return read_footnote(lines, i, *marker, blocks);
+    if (is_keyword_line(line)) return read_keyword(lines, i, line);
+    if (is_table_line(line)) return read_table(lines, i);
+    if (const auto marker = footnote_marker(line)) return read_footnote(lines, i, *marker);
     const std::string_view body = unicode::trim_start(line);
-    if (is_bullet_line(line)) return read_item(lines, i, body.substr(2), Taxis::absent(), blocks);
-    if (const auto marker = ordered_item_marker(body)) {
-        return read_item(lines, i, marker->rest, Taxis::of(marker->number), blocks);
-    }
-    return read_paragraph(lines, i, blocks);
+    if (is_bullet_line(line)) return read_item(lines, i, body.substr(2), Taxis::absent());
+    if (const auto marker = ordered_item_marker(body)) return read_item(lines, i, marker->rest, Taxis::of(marker->number));
+    return read_paragraph(lines, i);
 }
 
-Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std::string_view line,
-                                            std::vector<Block>& blocks) {
+Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std::string_view line) {
     const std::string_view rest = line.substr(2);
     const auto unsupported = [&] { return context_.error("unsupported block `#+" + std::string(rest) + "`"); };
     if (starts_with_ascii_ci(rest, "TITLE:")) {
-        blocks.push_back(heading_block(1, org_inlines(unicode::trim(rest.substr(6)))));
+        write_heading(1, unicode::trim(rest.substr(6)));
         return i + 1;
     }
     const bool source = starts_with_ascii_ci(rest, "BEGIN_SRC");
@@ -234,17 +230,18 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
             const std::string_view after_kind = unicode::trim_start(rest).substr(first_word(rest).size());
             if (auto genos = writable_genos(first_word(after_kind))) suffix.genoses.push_back(std::move(*genos));
         }
-        for (Block& block : literal_blocks(literal_lines(lines, i + 1, *end), suffix)) {
-            blocks.push_back(std::move(block));
-        }
+        // The lines up to the end line found, read without holding each.
+        std::string text;
+        take_literal_lines(lines, i + 1, [&](std::string_view body) { return is_end_line(body, opener.end); }, text);
+        for (Block& block : literal_blocks(std::move(text), suffix)) sink_.block(std::move(block));
         return *end + 1;
     }
-    if (starts_with_ascii_ci(rest, "BEGIN_QUOTE")) return read_quote(lines, i, block_opener(rest), blocks);
+    if (starts_with_ascii_ci(rest, "BEGIN_QUOTE")) return read_quote(lines, i, block_opener(rest));
     if (starts_with_ascii_ci(rest, "BEGIN_VERSE")) {
         const BlockOpener opener = block_opener(rest);
         Result<std::size_t> end = block_end(lines, i, opener);
         if (!end) return std::move(end).error();
-        blocks.push_back(verse_block(lines, i + 1, *end));
+        sink_.block(verse_block(lines, i + 1, *end));
         return *end + 1;
     }
     if (starts_with_ascii_ci(rest, "BEGIN_") || starts_with_ascii_ci(rest, "END_")) return unsupported();
@@ -252,39 +249,47 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
 }
 
 // The body is read as an Org text of its own, one level deeper.
-Result<std::size_t> OrgParser::read_quote(LineRange lines, std::size_t i, const BlockOpener& opener,
-                                          std::vector<Block>& blocks) {
+Result<std::size_t> OrgParser::read_quote(LineRange lines, std::size_t i, const BlockOpener& opener) {
     Result<NestingDepth::Level> level = context_.enter();
     if (!level) return std::move(level).error();
     Result<std::size_t> end = quote_end(lines, i, opener);
     if (!end) return std::move(end).error();
-    Result<std::vector<Block>> children = parse_level({lines.window, *end}, i + 1);
-    if (!children) return std::move(children).error();
-    Block::Para quote = light_para(">", false, {}, Taxis::absent());
-    quote.children = std::move(*children);
-    blocks.push_back(std::move(quote));
+    sink_.open(light_para(">", false, {}, Taxis::absent()));
+    if (Status read = read_level({lines.window, *end}, i + 1,
+                                 [this](LineRange range, std::size_t at) { return read_block(range, at); });
+        !read) {
+        return std::move(read).error();
+    }
+    sink_.close();
     return *end + 1;
 }
 
 // Blank lines end strophes; every other line, untrimmed, is a verse line.
+// Each line is dropped once read.
 Block OrgParser::verse_block(LineRange lines, std::size_t begin, std::size_t end) const {
     Block::Stichoi verse;
     verse.symbol = "~";
     Strophe strophe;
-    for (std::size_t k = begin; k <= end; ++k) {
-        if (k == end || is_blank(lines[k])) {
-            if (!strophe.empty()) verse.strophes.push_back(std::move(strophe));
-            strophe.clear();
+    const auto end_strophe = [&] {
+        if (!strophe.empty()) verse.strophes.push_back(std::move(strophe));
+        strophe.clear();
+    };
+    // Every line before the end line is there, found when the end was.
+    for (std::size_t k = begin; k < end && lines.has(k); ++k) {
+        if (is_blank(lines[k])) {
+            end_strophe();
         } else {
             strophe.push_back(org_inlines(lines[k]));
         }
+        lines.window.drop_before(k);
     }
+    end_strophe();
     return verse;
 }
 
 // The rows run to the first line that does not begin with "|" once its
 // leading white space is gone; each is kept as text, trimmed.
-std::size_t OrgParser::read_table(LineRange lines, std::size_t i, std::vector<Block>& blocks) const {
+std::size_t OrgParser::read_table(LineRange lines, std::size_t i) {
     Strophe rows;
     std::size_t end = i;
     for (; lines.has(end) && is_table_line(lines[end]); ++end) {
@@ -295,14 +300,13 @@ std::size_t OrgParser::read_table(LineRange lines, std::size_t i, std::vector<Bl
     Block::Stichoi table;
     table.symbol = "|";
     table.strophes.push_back(std::move(rows));
-    blocks.push_back(std::move(table));
+    sink_.block(std::move(table));
     return end;
 }
 
 // The text after the label, then every following line that is not blank
 // and begins with white space, all trimmed and joined by spaces.
-std::size_t OrgParser::read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker,
-                                     std::vector<Block>& blocks) const {
+std::size_t OrgParser::read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker) {
     std::string text(unicode::trim(marker.rest));
     std::size_t end = i + 1;
     for (; lines.has(end) && !is_blank(lines[end]) &&
@@ -313,15 +317,14 @@ std::size_t OrgParser::read_footnote(LineRange lines, std::size_t i, const Footn
     }
     Suffix suffix;
     suffix.onym = std::string(marker.label);  // letters and digits: always an onym
-    blocks.push_back(paragraph_para(light_para("^", true, std::move(suffix), Taxis::absent()), text));
+    write_paragraph_para(light_para("^", true, std::move(suffix), Taxis::absent()), text);
     return end;
 }
 
 // The item's text goes on over the following lines indented by two spaces
 // that do not begin another item. A bullet item's text holding " :: " is a
 // description item: the term before it, the description after it.
-std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis,
-                                 std::vector<Block>& blocks) const {
+std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis) {
     std::string text(unicode::trim(first));
     std::size_t end = i + 1;
     for (; lines.has(end); ++end) {
@@ -336,33 +339,40 @@ std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_vie
     }
     const std::size_t separator = text.find(" :: ");
     if (taxis.state == Taxis::State::Number) {
-        blocks.push_back(paragraph_para(light_para(".", true, {}, taxis), text));
+        write_paragraph_para(light_para(".", true, {}, taxis), text);
     } else if (separator == std::string::npos) {
-        blocks.push_back(paragraph_para(light_para("-", true, {}, taxis), text));
+        write_paragraph_para(light_para("-", true, {}, taxis), text);
     } else {
         Block::Para item = light_para("::", true, {}, taxis);
         item.lemma = org_inlines(std::string_view(text).substr(0, separator));
         trim_inlines(item.lemma);
-        blocks.push_back(paragraph_para(std::move(item), std::string_view(text).substr(separator + 4)));
+        write_paragraph_para(std::move(item), std::string_view(text).substr(separator + 4));
     }
     return end;
 }
 
 // The lines, each trimmed, are joined by spaces.
-std::size_t OrgParser::read_paragraph(LineRange lines, std::size_t i, std::vector<Block>& blocks) const {
+std::size_t OrgParser::read_paragraph(LineRange lines, std::size_t i) {
     std::string text;
     const std::size_t end = join_paragraph(
         lines, i, [&](std::size_t k) { return !is_paragraph_line(unicode::trim_end(lines[k])); },
         [](std::string_view line) { return unicode::trim(line); }, text);
-    if (auto block = paragraph_block(org_inlines(text))) blocks.push_back(std::move(*block));
+    write_paragraph(text);
     return end;
 }
 
+void OrgParser::write_paragraph_para(Block::Para para, std::string_view text) {
+    sink_.open(std::move(para));
+    write_paragraph(text);
+    sink_.close();
+}
+
+// The end lines are sought without the window holding the lines passed
+// over: a block may be most of the text.
 Result<std::size_t> OrgParser::block_end(LineRange lines, std::size_t i, const BlockOpener& opener) {
     if (const auto found = ends_found_.find(i); found != ends_found_.end()) return found->second;
-    for (std::size_t j = i + 1; lines.has(j); ++j) {
-        if (is_end_line(lines[j], opener.end)) return j;
-    }
+    LineLookahead ahead(lines, i + 1);
+    if (const auto end = next_end_line(ahead, opener.end)) return *end;
     return unterminated(opener);
 }
 
@@ -373,24 +383,27 @@ Result<std::size_t> OrgParser::block_end(LineRange lines, std::size_t i, const B
 Result<std::size_t> OrgParser::quote_end(LineRange lines, std::size_t i, const BlockOpener& opener) {
     if (const auto found = ends_found_.find(i); found != ends_found_.end()) return found->second;
     std::vector<std::size_t> open = {i};
-    for (std::size_t j = i + 1; lines.has(j); ++j) {
-        if (is_end_line(lines[j], "END_QUOTE")) {
+    LineLookahead ahead(lines, i + 1);
+    for (std::string_view whole;;) {
+        const std::size_t j = ahead.index();
+        if (!ahead.next(whole)) break;
+        if (is_end_line(whole, "END_QUOTE")) {
             ends_found_[open.back()] = j;
             open.pop_back();
             if (open.empty()) return j;
             continue;
         }
-        const std::string_view line = unicode::trim_end(lines[j]);
+        const std::string_view line = unicode::trim_end(whole);
         if (!is_keyword_line(line)) continue;
         const std::string_view rest = line.substr(2);
         if (starts_with_ascii_ci(rest, "BEGIN_QUOTE")) {
             open.push_back(j);
         } else if (starts_with_ascii_ci(rest, "BEGIN_SRC") || starts_with_ascii_ci(rest, "BEGIN_EXAMPLE") ||
                    starts_with_ascii_ci(rest, "BEGIN_VERSE")) {
-            Result<std::size_t> end = block_end(lines, j, block_opener(rest));
-            if (!end) return std::move(end).error();
+            const BlockOpener inner = block_opener(rest);
+            const auto end = next_end_line(ahead, inner.end);
+            if (!end) return unterminated(inner);
             ends_found_[j] = *end;
-            j = *end;
         }
     }
     return unterminated(opener);
@@ -400,7 +413,7 @@ Result<std::size_t> OrgParser::quote_end(LineRange lines, std::size_t i, const B
 
 Status import_org(std::string_view text, ImportSink& sink) {
     if (Status declared = sink.declaration(org_dialektos, std::nullopt); !declared) return declared;
-    return OrgParser(text).parse(sink);
+    return OrgParser(text, sink).parse();
 }
 
 Result<Document> import_org(std::string_view text) {

@@ -32,9 +32,9 @@ private:
     static constexpr Starts starts{"*/_+=~[", false};
 
     std::optional<std::size_t> construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                            std::vector<Inline>& out) const override;
-    std::optional<std::size_t> span(std::size_t i, std::size_t begin, std::size_t end,
-                                    std::vector<Inline>& out) const;
+                                            ItemParts& items) const override;
+    std::optional<std::size_t> flanked_span(std::size_t i, std::size_t begin, std::size_t end,
+                                            ItemParts& items) const;
     std::optional<std::size_t> bracket_link(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
     std::optional<std::size_t> footnote_reference(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
 
@@ -45,25 +45,25 @@ private:
 };
 
 std::optional<std::size_t> OrgInlineConverter::construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                                            std::vector<Inline>& out) const {
-    if (text_[i] != '[') return span(i, begin, end, out);
+                                                            ItemParts& items) const {
+    if (text_[i] != '[') return flanked_span(i, begin, end, items);
     if (i + 1 < end && text_[i + 1] == '[') {
-        if (auto link = bracket_link(i, end, out)) return link;
+        if (auto link = bracket_link(i, end, items.items())) return link;
     }
-    return footnote_reference(i, end, out);
+    return footnote_reference(i, end, items.items());
 }
 
 // "=" and "~" hold literal text; the others hold converted content.
-std::optional<std::size_t> OrgInlineConverter::span(std::size_t i, std::size_t begin, std::size_t end,
-                                                    std::vector<Inline>& out) const {
+std::optional<std::size_t> OrgInlineConverter::flanked_span(std::size_t i, std::size_t begin, std::size_t end,
+                                                            ItemParts& items) const {
     const auto close = flanking_closer(closers_, i, begin, end);
     if (!close) return std::nullopt;
     const char delimiter = text_[i];
     if (delimiter == '=' || delimiter == '~') {
-        append_literal(text_.substr(i + 1, *close - i - 1), out);
+        append_literal(text_.substr(i + 1, *close - i - 1), items.items());
         return *close + 1;
     }
-    out.emplace_back(Inline::EndoSimmere{std::string(1, delimiter), convert(i + 1, *close), {}, true});
+    span(std::string(1, delimiter), i + 1, *close, items);
     return *close + 1;
 }
 
@@ -104,9 +104,14 @@ std::optional<std::size_t> OrgInlineConverter::footnote_reference(std::size_t i,
 
 }  // namespace
 
-std::vector<Inline> org_inlines(std::string_view text) {
+std::vector<Inline> org_inlines(std::string_view text, ItemParts* paragraph) {
     const OrgInlineConverter converter(text);
-    return converter.convert(0, converter.size());
+    return converter.convert(0, converter.size(), paragraph);
+}
+
+void read_org_inlines(std::string_view text, ItemParts& items) {
+    const OrgInlineConverter converter(text);
+    converter.convert_into(0, converter.size(), items);
 }
 
 }  // namespace ilvex

@@ -75,62 +75,53 @@ Block::Para para(std::string_view symbol, Taxis taxis = Taxis::absent()) {
     return light_para(symbol, symbol != ">", {}, taxis);
 }
 
+// Hands each block to the sink as soon as it is read, a block with a body
+// in pieces (opened, its blocks, closed), and a paragraph's first items in
+// parts, at any depth.
 class BlockParser {
 public:
-    explicit BlockParser(std::string_view text) : window_(text), context_(rst_import_error) {}
+    BlockParser(std::string_view text, ImportSink& sink) : window_(text), sink_(sink), context_(rst_import_error) {}
 
-    // Hands each top-level block to `sink` as soon as it is read, dropping
-    // its lines, so that neither the lines nor the tree of the whole text
-    // are ever held.
-    Status parse(ImportSink& sink);
+    // Drops the lines of each top-level construct once it is read.
+    Status parse();
 
 private:
-    // The blocks of a nested level, whose lines begin at `i`.
-    Result<std::vector<Block>> parse_level(Lines lines, std::size_t i);
-    // Reads the construct that begins at line `i` into `blocks`: the index
-    // after it.
-    Result<std::size_t> read_block(Lines lines, std::size_t i, std::vector<Block>& blocks);
+    // Reads the construct that begins at line `i`: the index after it.
+    Result<std::size_t> read_block(Lines lines, std::size_t i);
 
-    Result<std::size_t> read_directive(Lines lines, std::size_t i, std::vector<Block>& blocks);
-    Result<std::size_t> read_field(Lines lines, std::size_t i, const Field& field,
-                                   std::vector<Block>& blocks);
-    Result<std::size_t> read_title(Lines lines, std::size_t i, std::size_t level,
-                                   std::vector<Block>& blocks);
-    Result<std::size_t> read_literal(Lines lines, std::size_t i, std::vector<Block>& blocks);
-    Result<std::size_t> read_paragraph(Lines lines, std::size_t i, std::vector<Block>& blocks);
+    Result<std::size_t> read_directive(Lines lines, std::size_t i);
+    Result<std::size_t> read_field(Lines lines, std::size_t i, const Field& field);
+    Result<std::size_t> read_title(Lines lines, std::size_t i, std::size_t level);
+    Result<std::size_t> read_literal(Lines lines, std::size_t i);
+    Result<std::size_t> read_paragraph(Lines lines, std::size_t i);
     // The body of `item` is line `i` (narrowed to the text after its marker)
     // followed by the indented run from line i + 1.
     Result<std::size_t> read_item(Lines lines, std::size_t i, std::string_view rest,
-                                  std::string_view prefix, Block::Para item,
-                                  std::vector<Block>& blocks);
-    // The body of `block` is the lines from `i` to `end`, read one level deeper.
-    Status read_body(Lines lines, std::size_t i, std::size_t end, Block::Para block,
-                     std::vector<Block>& blocks);
+                                  std::string_view prefix, Block::Para item);
+    // The body of `block` is the lines from `i` (those before `run` its
+    // already) then the run from `run` indented by `prefix`, read one level
+    // deeper: the index after it.
+    Result<std::size_t> read_body(Lines lines, std::size_t i, std::size_t run, std::string_view prefix,
+                                  Block::Para block);
+    // The paragraph of `text`'s inlines, its first items in parts; none
+    // when it holds no inline.
+    Status write_paragraph(std::string_view text);
 
     Result<std::vector<Inline>> inlines(std::string_view text) const {
         return rst_inlines(text, context_);
     }
 
     LineWindow window_;
+    ImportSink& sink_;
+    ItemParts paragraph_{paragraph_parts(&sink_)};  // reads every paragraph, one after another
     ImportContext context_;
-    // The sink while a top-level construct is read, which a long paragraph
-    // goes to in parts; null on a nested level, whose blocks are collected.
-    ImportSink* parts_ = nullptr;
 };
 
 // The run of lines from `i` that begin with `prefix`, stripped of it in
 // place, and of blank lines followed by such a line, emptied: the index
 // after the run.
 std::size_t indented_run(Lines lines, std::size_t i, std::string_view prefix) {
-    for (; lines.has(i); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            lines[i].remove_prefix(prefix.size());
-        } else if (is_blank(lines[i]) && lines.has(i + 1) && lines[i + 1].starts_with(prefix)) {
-            lines[i] = {};
-        } else {
-            break;
-        }
-    }
+    while (lines.has(i) && take_indented(lines, i, prefix)) ++i;
     return i;
 }
 
@@ -139,73 +130,45 @@ std::size_t after_blank(Lines lines, std::size_t i) {
     return lines.has(i + 1) && is_blank(lines[i + 1]) ? i + 2 : i + 1;
 }
 
-Status BlockParser::parse(ImportSink& sink) {
-    parts_ = &sink;
-    return stream_blocks(window_, sink, [this](Lines range, std::size_t at, std::vector<Block>& out) {
-        return read_block(range, at, out);
-    });
+Status BlockParser::parse() {
+    return stream_blocks(window_, [this](Lines range, std::size_t at) { return read_block(range, at); });
 }
 
-Result<std::vector<Block>> BlockParser::parse_level(Lines lines, std::size_t i) {
-    ImportSink* const top_level = std::exchange(parts_, nullptr);
-    Result<std::vector<Block>> blocks =
-        read_level(lines, i, [this](Lines range, std::size_t at, std::vector<Block>& out) {
-            return read_block(range, at, out);
-        });
-    parts_ = top_level;
-    return blocks;
-}
-
-Result<std::size_t> BlockParser::read_block(Lines lines, std::size_t i, std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_block(Lines lines, std::size_t i) {
     const std::string_view line = lines[i];
     if (is_blank(line)) return i + 1;
-    if (line.starts_with(".. ")) return read_directive(lines, i, blocks);
-    if (const auto field = field_line(line)) return read_field(lines, i, *field, blocks);
-    if (const std::size_t level = title_level(lines, i)) return read_title(lines, i, level, blocks);
-    if (line.starts_with("- ")) return read_item(lines, i, line.substr(2), "  ", para("-"), blocks);
+    if (line.starts_with(".. ")) return read_directive(lines, i);
+    if (const auto field = field_line(line)) return read_field(lines, i, *field);
+    if (const std::size_t level = title_level(lines, i)) return read_title(lines, i, level);
+    if (line.starts_with("- ")) return read_item(lines, i, line.substr(2), "  ", para("-"));
     if (const auto marker = enumerator_marker(line)) {
-        return read_item(lines, i, marker->rest, indent, para(".", Taxis::of(marker->number)),
-                         blocks);
+        return read_item(lines, i, marker->rest, indent, para(".", Taxis::of(marker->number)));
     }
-    if (unicode::trim_end(line) == "::") return read_literal(lines, i, blocks);
-    if (line.starts_with(indent)) {
-        const std::size_t end = indented_run(lines, i, indent);
-        if (Status read = read_body(lines, i, end, para(">"), blocks); !read) return read.error();
-        return end;
-    }
+    if (unicode::trim_end(line) == "::") return read_literal(lines, i);
+    if (line.starts_with(indent)) return read_body(lines, i, i, indent, para(">"));
     if (lines.has(i + 1) && lines[i + 1].starts_with(indent)) {
         // A term and its definition.
         Result<std::vector<Inline>> term = inlines(unicode::trim(line));
         if (!term) return std::move(term).error();
         Block::Para item = para("::");
         item.lemma = std::move(term).value();
-        const std::size_t end = indented_run(lines, i + 1, indent);
-        if (Status read = read_body(lines, i + 1, end, std::move(item), blocks); !read) {
-            return read.error();
-        }
-        return end;
+        return read_body(lines, i + 1, i + 1, indent, std::move(item));
     }
-    return read_paragraph(lines, i, blocks);
+    return read_paragraph(lines, i);
 }
 
 // ".. note::" and ".. warning::" with an indented body, ".. image:: target"
 // and ".. [#label] text" with an indented continuation; any other directive
 // (a comment, a target, a substitution) cannot be read.
-Result<std::size_t> BlockParser::read_directive(Lines lines, std::size_t i,
-                                                std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_directive(Lines lines, std::size_t i) {
     const std::string_view line = lines[i];
     const std::string_view rest = line.substr(3);
     if (rest == "note::" || rest == "warning::") {
         const std::size_t first = after_blank(lines, i);
-        const std::size_t end = indented_run(lines, first, indent);
-        if (Status read = read_body(lines, first, end, para(rest == "note::" ? "!" : "!!"), blocks);
-            !read) {
-            return read.error();
-        }
-        return end;
+        return read_body(lines, first, first, indent, para(rest == "note::" ? "!" : "!!"));
     }
     if (rest.starts_with("image:: ")) {
-        blocks.emplace_back(Block::Enmedia{writable_parameter(unicode::trim(rest.substr(8)))});
+        sink_.block(Block::Enmedia{writable_parameter(unicode::trim(rest.substr(8)))});
         return i + 1;
     }
     if (rest.starts_with("[#")) {
@@ -217,39 +180,40 @@ Result<std::size_t> BlockParser::read_directive(Lines lines, std::size_t i,
         if (!label) return std::move(label).error();
         Block::Para footnote = para("^");
         footnote.suffix.onym = std::move(label).value();
-        return read_item(lines, i, line.substr(close + 2), indent, std::move(footnote), blocks);
+        return read_item(lines, i, line.substr(close + 2), indent, std::move(footnote));
     }
     return context_.error("unsupported directive `" + std::string(line) + "`");
 }
 
 // One line: the name as the lemma, the value as one paragraph.
-Result<std::size_t> BlockParser::read_field(Lines, std::size_t i, const Field& field,
-                                            std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_field(Lines, std::size_t i, const Field& field) {
     Result<std::vector<Inline>> name = inlines(field.name);
     if (!name) return std::move(name).error();
-    Result<std::vector<Inline>> value = inlines(unicode::trim(field.value));
-    if (!value) return std::move(value).error();
+    const std::string_view value = unicode::trim(field.value);
     const auto level = context_.enter();
-    if (!level) return level.error();
+    if (!level) {
+        // The value is read before the level is entered: its error comes first.
+        if (Result<std::vector<Inline>> read = inlines(value); !read) return std::move(read).error();
+        return level.error();
+    }
     Block::Para entry = para(":");
     entry.lemma = std::move(name).value();
-    if (!value->empty()) entry.children.emplace_back(Block::Paragraph{std::move(value).value()});
-    blocks.push_back(std::move(entry));
+    sink_.open(std::move(entry));
+    if (Status written = write_paragraph(value); !written) return written.error();
+    sink_.close();
     return i + 1;
 }
 
-Result<std::size_t> BlockParser::read_title(Lines lines, std::size_t i, std::size_t level,
-                                            std::vector<Block>& blocks) {
-    Result<std::vector<Inline>> title = inlines(unicode::trim_end(lines[i]));
-    if (!title) return std::move(title).error();
-    blocks.push_back(heading_block(level, std::move(title).value()));
+Result<std::size_t> BlockParser::read_title(Lines lines, std::size_t i, std::size_t level) {
+    const std::string_view title = unicode::trim_end(lines[i]);
+    const auto read = [&](ItemParts& items) { return read_rst_inlines(title, context_, items); };
+    if (Status given = try_give_heading(sink_, level, read); !given) return std::move(given).error();
     return i + 2;
 }
 
 // "::" alone: the indented run after it (and at most one blank line), as
 // literal text.
-Result<std::size_t> BlockParser::read_literal(Lines lines, std::size_t i,
-                                              std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_literal(Lines lines, std::size_t i) {
     const std::size_t first = after_blank(lines, i);
     const std::size_t end = indented_run(lines, first, indent);
     std::size_t size = 0;
@@ -261,7 +225,7 @@ Result<std::size_t> BlockParser::read_literal(Lines lines, std::size_t i,
         text += lines[k];
     }
     if (!text.empty()) text += '\n';
-    for (Block& block : literal_blocks(std::move(text), Suffix{})) blocks.push_back(std::move(block));
+    for (Block& block : literal_blocks(std::move(text), Suffix{})) sink_.block(std::move(block));
     return end;
 }
 
@@ -270,8 +234,7 @@ Result<std::size_t> BlockParser::read_literal(Lines lines, std::size_t i,
 // its adornment or indented definition. An adornment line ends the
 // paragraph too, so that a title too long for its adornment leaves that
 // line a paragraph of its own. The lines are joined by spaces.
-Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i,
-                                                std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i) {
     const auto ends_paragraph = [&](std::size_t j) {
         const std::string_view line = lines[j];
         if (is_blank(line) || line.starts_with(' ') || line.starts_with(".. ") ||
@@ -285,30 +248,35 @@ Result<std::size_t> BlockParser::read_paragraph(Lines lines, std::size_t i,
     const std::size_t end = join_paragraph(lines, i, ends_paragraph, [](std::string_view line) { return line; }, text);
     // A paragraph is written as one line, which the parser reads without
     // its leading white space.
-    Result<std::vector<Inline>> paragraph = rst_inlines(unicode::trim(text), context_, parts_);
-    if (!paragraph) return std::move(paragraph).error();
-    // The rest of a paragraph in parts ends it, even when it holds nothing.
-    if (!paragraph->empty() || (parts_ != nullptr && parts_->in_paragraph_parts())) blocks.emplace_back(Block::Paragraph{std::move(paragraph).value()});
+    if (Status written = write_paragraph(unicode::trim(text)); !written) return written.error();
     return end;
 }
 
 Result<std::size_t> BlockParser::read_item(Lines lines, std::size_t i, std::string_view rest,
-                                           std::string_view prefix, Block::Para item,
-                                           std::vector<Block>& blocks) {
+                                           std::string_view prefix, Block::Para item) {
     lines[i] = rest;
-    const std::size_t end = indented_run(lines, i + 1, prefix);
-    if (Status read = read_body(lines, i, end, std::move(item), blocks); !read) return read.error();
-    return end;
+    return read_body(lines, i, i + 1, prefix, std::move(item));
 }
 
-Status BlockParser::read_body(Lines lines, std::size_t i, std::size_t end, Block::Para block,
-                              std::vector<Block>& blocks) {
+Result<std::size_t> BlockParser::read_body(Lines lines, std::size_t i, std::size_t run, std::string_view prefix,
+                                           Block::Para block) {
     const auto level = context_.enter();
     if (!level) return level.error();
-    Result<std::vector<Block>> children = parse_level({lines.window, end}, i);
-    if (!children) return std::move(children).error();
-    block.children = std::move(children).value();
-    blocks.push_back(std::move(block));
+    NestedLines body(lines, run, [prefix](Lines parent, std::size_t k) { return take_indented(parent, k, prefix); });
+    sink_.open(std::move(block));
+    if (Status read = read_level(body.lines(), i, [this](Lines range, std::size_t at) { return read_block(range, at); });
+        !read) {
+        return read.error();
+    }
+    sink_.close();
+    return body.end();
+}
+
+Status BlockParser::write_paragraph(std::string_view text) {
+    Result<std::vector<Inline>> paragraph = rst_inlines(text, context_, &paragraph_);
+    if (!paragraph) return std::move(paragraph).error();
+    // The rest of a paragraph in parts ends it, even when it holds nothing.
+    if (!paragraph->empty() || sink_.in_paragraph_parts()) sink_.block(Block::Paragraph{std::move(paragraph).value()});
     return {};
 }
 
@@ -316,7 +284,7 @@ Status BlockParser::read_body(Lines lines, std::size_t i, std::size_t end, Block
 
 Status import_rst(std::string_view text, ImportSink& sink) {
     if (Status declared = sink.declaration(rst_dialektos, std::nullopt); !declared) return declared;
-    return BlockParser(text).parse(sink);
+    return BlockParser(text, sink).parse();
 }
 
 Result<Document> import_rst(std::string_view text) {

@@ -42,10 +42,10 @@ private:
     static constexpr Starts starts{"`*[", true};
 
     std::optional<std::size_t> construct_at(std::size_t i, std::size_t begin, std::size_t end,
-                                            std::vector<Inline>& out) const override;
+                                            ItemParts& items) const override;
     std::optional<std::size_t> literal(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
-    std::optional<std::size_t> reference(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
-    std::optional<std::size_t> star_span(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
+    std::optional<std::size_t> reference(std::size_t i, std::size_t end, ItemParts& items) const;
+    std::optional<std::size_t> star_span(std::size_t i, std::size_t end, ItemParts& items) const;
     std::optional<std::size_t> footnote_reference(std::size_t i, std::size_t end, std::vector<Inline>& out) const;
 
     const ImportContext& context_;
@@ -58,12 +58,12 @@ private:
 };
 
 std::optional<std::size_t> RstInlineConverter::construct_at(std::size_t i, std::size_t, std::size_t end,
-                                                            std::vector<Inline>& out) const {
+                                                            ItemParts& items) const {
     switch (text_[i]) {
         case '`':
-            return i + 1 < end && text_[i + 1] == '`' ? literal(i, end, out) : reference(i, end, out);
-        case '*': return star_span(i, end, out);
-        default: return footnote_reference(i, end, out);
+            return i + 1 < end && text_[i + 1] == '`' ? literal(i, end, items.items()) : reference(i, end, items);
+        case '*': return star_span(i, end, items);
+        default: return footnote_reference(i, end, items.items());
     }
 }
 
@@ -83,7 +83,7 @@ std::optional<std::size_t> RstInlineConverter::literal(std::size_t i, std::size_
 // not end with "_". A link text that is empty or the uri itself gives the
 // link alone, any other the text followed by the link in parentheses.
 std::optional<std::size_t> RstInlineConverter::reference(std::size_t i, std::size_t end,
-                                                         std::vector<Inline>& out) const {
+                                                         ItemParts& items) const {
     const auto close = backticks_.first(i + 1, end);
     if (!close || *close + 1 >= end || text_[*close + 1] != '_') return std::nullopt;
     const std::string_view content = text_.substr(i + 1, *close - i - 1);
@@ -97,11 +97,12 @@ std::optional<std::size_t> RstInlineConverter::reference(std::size_t i, std::siz
     std::size_t after = *close + 2;
     if (after < end && text_[after] == '_') ++after;  // an anonymous reference
     if (label.empty() || label == uri) {
-        out.push_back(link_inline(uri));
+        items.items().push_back(link_inline(uri));
         return after;
     }
     const auto label_begin = static_cast<std::size_t>(label.data() - text_.data());
-    convert_into(label_begin, label_begin + label.size(), out);
+    convert_into(label_begin, label_begin + label.size(), items);
+    std::vector<Inline>& out = items.items();
     out.emplace_back(Inline::Text{" ("});
     out.push_back(link_inline(uri));
     out.emplace_back(Inline::Text{")"});
@@ -110,12 +111,12 @@ std::optional<std::size_t> RstInlineConverter::reference(std::size_t i, std::siz
 
 // "**" up to the next "**", or "*" up to the next "*"; no flanking rules.
 std::optional<std::size_t> RstInlineConverter::star_span(std::size_t i, std::size_t end,
-                                                         std::vector<Inline>& out) const {
+                                                         ItemParts& items) const {
     const bool strong = i + 1 < end && text_[i + 1] == '*';
     const std::size_t width = strong ? 2 : 1;
     const auto close = strong ? star_pairs_.first(i + 2, end) : stars_.first(i + 1, end);
     if (!close) return std::nullopt;
-    out.emplace_back(Inline::EndoSimmere{strong ? "**" : "*", convert(i + width, *close), {}, true});
+    span(strong ? "**" : "*", i + width, *close, items);
     return *close + width;
 }
 
@@ -140,11 +141,18 @@ std::optional<std::size_t> RstInlineConverter::footnote_reference(std::size_t i,
 
 }  // namespace
 
-Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context, ImportSink* parts) {
+Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context, ItemParts* paragraph) {
     const RstInlineConverter converter(text, context);
-    std::vector<Inline> inlines = converter.convert(0, text.size(), parts);
+    std::vector<Inline> inlines = converter.convert(0, text.size(), paragraph);
     if (converter.error()) return *converter.error();
     return inlines;
+}
+
+Status read_rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items) {
+    const RstInlineConverter converter(text, context);
+    converter.convert_into(0, text.size(), items);
+    if (converter.error()) return *converter.error();
+    return {};
 }
 
 }  // namespace ilvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 
 #include <string_view>
 #include <vector>
@@ -18,10 +19,11 @@ namespace ilvex {
 // spans and footnote references "[#label]_". Everything else, an unclosed
 // construct included, is text. Fails only on a footnote label that cannot
 // be written as an onym.
-// With `parts`, the text is a paragraph's, whose first items go there in
-// parts as they are read (see LightInlineConverter::convert); what is given
-// is the rest.
+// With `paragraph`, the text is a paragraph's, read through it (see
+// LightInlineConverter::convert); what is given is the rest.
 Result<std::vector<Inline>> rst_inlines(std::string_view text, const ImportContext& context,
-                                        ImportSink* parts = nullptr);
+                                        ItemParts* paragraph = nullptr);
+// The same read into items.items() (see LightInlineConverter::convert_into).
+Status read_rst_inlines(std::string_view text, const ImportContext& context, ItemParts& items);
 
 }  // namespace ilvex
