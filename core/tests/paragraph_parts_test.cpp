@@ -159,6 +159,12 @@ std::vector<LongParagraph> long_paragraphs() {
          "<usx version='3.0'><book code='GEN'/><para style='q1'>q</para><para style='s1'>a<note style='x'> " +
              repeated("<char style='xo'> o </char> t<char style='xq'>w</char><char style='fk'>k</char>", 1500) +
              "</note></para></usx>"},
+        {"usfm span", import_usfm,
+         "\\id GEN\n\\c 1\n\\p \\add " + repeated("x \\nd  y \\nd* \\v 2 z\\w w|a\\w* ", 1500) + "\\add* a\n\\p b\n"},
+        {"usfm typed note", import_usfm,
+         "\\id GEN\n\\c 1\n\\m a \\f + \\fr 1.1 \\ft " + repeated("x \\nd  y \\nd*\\fk \\+nd  k\\+nd*\\ft ", 1500) +
+             "\\f* b\n\\p c\n"},
+        {"usfm heading", import_usfm, "\\id GEN\n\\c 1\n\\s1 " + repeated("x \\nd y \\nd* ", 2000) + "\n\\p c\n"},
         {"jats", import_jats,
          "<article><body><p> " + repeated("a <italic>b</italic> <xref ref-type='bibr' rid='r1'>1</xref>\\", 1500) +
              " </p><p>after</p></body></article>"},

@@ -12,6 +12,7 @@
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/scripture/usfm_inlines.hpp"
 #include "endo/scripture/usfm_lines.hpp"
+#include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
 namespace {
@@ -106,18 +107,24 @@ private:
     Status heading(std::string_view style, std::string_view rest);
     void strophe_break();
 
+    // Starts a paragraph, typed when `style` is given: its items are then
+    // the content of its one sim. While the paragraph is the sink's next
+    // block its items go to the sink in parts as they are read.
+    void begin_paragraph(const std::optional<std::string>& style);
+    // The paragraph's list the items read next go to.
+    Inlines& paragraph_items() { return paragraph_->items(); }
+    // Reads a piece of the line on into the paragraph; `joined` puts a
+    // space between it and what the paragraph holds.
+    Status read_into_paragraph(std::string_view piece, bool joined);
+    // Ends the paragraph; an empty one leaves nothing unless `keep_empty`.
+    void flush_paragraph(bool keep_empty = false);
+
     // The inlines of a piece of the logical line being read.
     Result<Inlines> inlines(std::string_view piece);
     // The level of a verse that starts a poetry line of its own.
     std::string inherited_level();
-    void flush_paragraph();
     // Whether the paragraph being read holds anything yet.
-    bool paragraph_begun() const { return !paragraph_.empty() || parted_; }
-    // Hands the paragraph's first `count` items on as a part when they make
-    // one and the paragraph is the sink's next block: in a book, nothing
-    // else waiting. A typed paragraph's items are the content of its one
-    // sim, which the first part opens and flush_paragraph closes.
-    void hand_on_part(std::size_t count);
+    bool paragraph_begun() { return !paragraph_items().empty() || paragraph_->items_handed(); }
     // Whether what is read now is the sink's next block.
     bool next_block() const { return book_open_ && blocks_.empty(); }
     void close_poetry() { poem_.close(blocks_); }
@@ -133,10 +140,7 @@ private:
 
     bool book_open_ = false;
     std::vector<Block> blocks_;  // finished, not yet handed over
-    Inlines paragraph_;
-    bool parted_ = false;  // the paragraph's first items went to the sink in parts
-    bool paragraph_open_ = false;
-    std::optional<std::string> pending_style_;
+    std::optional<TrimmedItemParts> paragraph_;  // the paragraph being read, if any
     Poem poem_;
 };
 
@@ -206,23 +210,12 @@ UsfmImporter::Unread UsfmImporter::chapter(std::string_view rest) {
 Status UsfmImporter::text_line(std::string_view text) {
     Inlines* const line = poem_.current_line();
     if (line == nullptr) {
-        if (!paragraph_open_) {
+        if (!paragraph_) {
             std::string message = "stray text outside a paragraph: ";
             message += text;
             return usfm_import_error(message);
         }
-        Result<Inlines> more = inlines(unicode::trim(text));
-        if (!more) return std::move(more).error();
-        if (paragraph_begun()) paragraph_.emplace_back(Inline::Text{" "});
-        const std::size_t added = more->size();
-        append(paragraph_, std::move(more).value());
-        // Up to the line's last markup: the texts after it stay.
-        std::size_t markup_end = paragraph_.size();
-        for (std::size_t k = 0; k < added && paragraph_[markup_end - 1].kind() == InlineKind::Text; ++k) {
-            --markup_end;
-        }
-        hand_on_part(markup_end);
-        return {};
+        return read_into_paragraph(unicode::trim(text), paragraph_begun());
     }
     Result<Inlines> more = inlines(unicode::trim(text));
     if (!more) return std::move(more).error();
@@ -249,6 +242,13 @@ std::string UsfmImporter::inherited_level() {
 Status UsfmImporter::verse(std::string_view rest) {
     const auto [number, after] = split_word(rest);
     const std::string_view remainder = unicode::trim(after);
+    if (!in_poetry()) {
+        if (!paragraph_) begin_paragraph(std::nullopt);
+        if (paragraph_begun()) paragraph_items().emplace_back(Inline::Text{" "});
+        paragraph_items().push_back(verse_milestone(std::string(number)));
+        paragraph_->hand_on_if_ready();
+        return remainder.empty() ? Status{} : read_into_paragraph(remainder, true);
+    }
     Inlines verse_inlines;
     verse_inlines.push_back(verse_milestone(std::string(number)));
     if (!remainder.empty()) {
@@ -257,25 +257,14 @@ Status UsfmImporter::verse(std::string_view rest) {
         verse_inlines.emplace_back(Inline::Text{" "});
         append(verse_inlines, std::move(more).value());
     }
-    if (in_poetry()) {
-        if (Inlines* line = poem_.current_line()) {
-            if (Inline::EndoSimmere* empty = line_phrase(*line, true)) {
-                empty->children = std::move(verse_inlines);
-                return {};
-            }
+    if (Inlines* line = poem_.current_line()) {
+        if (Inline::EndoSimmere* empty = line_phrase(*line, true)) {
+            empty->children = std::move(verse_inlines);
+            return {};
         }
-        const std::string level = inherited_level();
-        poem_.add_line(Inlines{phrase(level, std::move(verse_inlines))}, next_block());
-        return {};
     }
-    if (!paragraph_open_) {
-        paragraph_open_ = true;
-        pending_style_.reset();
-    }
-    if (paragraph_begun()) paragraph_.emplace_back(Inline::Text{" "});
-    const std::size_t milestone_end = paragraph_.size() + 1;
-    append(paragraph_, std::move(verse_inlines));
-    hand_on_part(milestone_end);
+    const std::string level = inherited_level();
+    poem_.add_line(Inlines{phrase(level, std::move(verse_inlines))}, next_block());
     return {};
 }
 
@@ -292,12 +281,21 @@ Status UsfmImporter::book(std::string_view rest) {
 Status UsfmImporter::paragraph(std::optional<std::string> style, std::string_view rest) {
     close_poetry();
     flush_paragraph();
-    paragraph_open_ = true;
-    pending_style_ = std::move(style);
-    Result<Inlines> more = inlines(rest);
-    if (!more) return std::move(more).error();
-    append(paragraph_, std::move(more).value());
-    return {};
+    begin_paragraph(style);
+    return read_into_paragraph(rest, false);
+}
+
+void UsfmImporter::begin_paragraph(const std::optional<std::string>& style) {
+    // What waits goes first, so that the paragraph may be the next block.
+    hand_over();
+    paragraph_.emplace(next_block() ? &sink_ : nullptr, TrimmedItemParts::Trim::BlankTexts,
+                       TrimmedItemParts::Edges::Kept);
+    if (style) paragraph_->open(typed_sim(*style, {}), TrimmedItemParts::Edges::Kept);
+}
+
+Status UsfmImporter::read_into_paragraph(std::string_view piece, bool joined) {
+    if (joined) paragraph_items().emplace_back(Inline::Text{" "});
+    return reader_->read(piece, *paragraph_);
 }
 
 void UsfmImporter::strophe_break() {
@@ -316,50 +314,24 @@ Status UsfmImporter::poetry_line(std::string_view marker, std::string_view rest)
 Status UsfmImporter::heading(std::string_view style, std::string_view rest) {
     close_poetry();
     flush_paragraph();
-    Result<Inlines> more = inlines(rest);
-    if (!more) return std::move(more).error();
-    drop_trailing_blank_texts(more.value());
-    blocks_.push_back(typed_block(style, std::move(more).value()));
+    begin_paragraph(std::string(style));
+    if (Status read = read_into_paragraph(rest, false); !read) return read;
+    flush_paragraph(true);
     return {};
 }
 
-void UsfmImporter::hand_on_part(std::size_t count) {
-    if (!next_block() || in_poetry()) return;
-    if (!pending_style_ || parted_) {
-        // Once the typed paragraph's sim is open, its items come as the
-        // parts of a plain paragraph do.
-        sink_.paragraph_part_of_first(paragraph_, count);
-        parted_ = parted_ || sink_.in_paragraph_parts();
-        return;
-    }
-    if (count < ImportSink::part_items || !ImportSink::ends_part(paragraph_[count - 1])) return;
-    Inlines rest(std::make_move_iterator(paragraph_.begin() + static_cast<std::ptrdiff_t>(count)),
-                 std::make_move_iterator(paragraph_.end()));
-    paragraph_.resize(count);
-    Inlines opening;
-    opening.push_back(typed_sim({}, std::move(paragraph_)));
-    sink_.opening_part(opening, 1);
-    paragraph_ = std::move(rest);
-    parted_ = true;
-}
-
-void UsfmImporter::flush_paragraph() {
-    Inlines inlines = std::move(paragraph_);
-    paragraph_.clear();
-    paragraph_open_ = false;
-    std::optional<std::string> style = std::move(pending_style_);
-    pending_style_.reset();
-    drop_trailing_blank_texts(inlines);
-    // The rest of a paragraph in parts ends it, even when it holds nothing.
-    const bool parted = std::exchange(parted_, false);
-    if (inlines.empty() && !parted) return;
-    if (style && parted) {
-        // The typed paragraph's sim, open in the sink, ends with the rest.
-        sink_.close_item(typed_sim(*style, std::move(inlines)));
-        blocks_.emplace_back(Block::Paragraph{});
-        return;
-    }
-    blocks_.push_back(style ? typed_block(*style, std::move(inlines)) : Block(Block::Paragraph{std::move(inlines)}));
+// The rest of a paragraph in parts ends it, even when it holds nothing.
+void UsfmImporter::flush_paragraph(bool keep_empty) {
+    if (!paragraph_) return;
+    TrimmedItemParts& parts = *paragraph_;
+    drop_trailing_blank_texts(parts.items());
+    const bool empty = parts.items().empty() && !parts.in_parts();
+    // A typed paragraph's sim ends with its rest, in the sink when open there.
+    if (parts.depth() > 0) parts.close();
+    Inlines rest = parts.take().inlines;
+    paragraph_.reset();
+    if (empty && !keep_empty) return;
+    blocks_.emplace_back(Block::Paragraph{std::move(rest)});
 }
 
 void UsfmImporter::hand_over() {

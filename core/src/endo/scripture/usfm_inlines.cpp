@@ -8,6 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
+#include "endo/scripture/scripture_xml.hpp"
 #include "endo/whitespace.hpp"
 
 namespace ilvex {
@@ -23,16 +24,6 @@ bool is_word_marker(std::string_view name) {
 bool is_dropped_marker(std::string_view name) { return name == "va" || name == "ca" || name == "vp"; }
 bool is_note_part(std::string_view name) {
     return std::find(note_part_markers.begin(), note_part_markers.end(), name) != note_part_markers.end();
-}
-
-void push_text(std::vector<Inline>& out, std::string& buffer) {
-    if (buffer.empty()) return;
-    out.emplace_back(Inline::Text{std::move(buffer)});
-    buffer.clear();
-}
-
-void append(std::vector<Inline>& out, std::vector<Inline>&& more) {
-    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 // The first white-space character at or after `from`, or `end`.
@@ -63,6 +54,14 @@ Error marker_error(std::string_view message, std::string_view name, std::string_
     text += name;
     text += tail;
     return usfm_import_error(text);
+}
+
+// A piece's list read alone, as inlines() reads it, settles a separator at
+// either of its ends into a space: nothing beside it there holds white
+// space. Read on into a longer list, the piece's ends are settled so as it
+// goes in, so that what it is joined to changes nothing.
+void settle_edge_separator(std::vector<Inline>& list, std::size_t at) {
+    if (at < list.size() && is_separator(list[at])) list[at] = Inline::Text{" "};
 }
 
 }  // namespace
@@ -102,21 +101,46 @@ std::size_t UsfmInlineReader::find_closer(const Marker& marker, std::size_t from
     return closers_->find(marker.name, from, end);
 }
 
-Result<std::vector<Inline>> UsfmInlineReader::nested_inlines(Span span) {
-    Result<NestingDepth::Level> level = context_.enter();
-    if (!level) return std::move(level).error();
-    return inlines(span.begin, span.end);
-}
-
-Result<std::vector<Inline>> UsfmInlineReader::nested_note(Span span) {
-    Result<NestingDepth::Level> level = context_.enter();
-    if (!level) return std::move(level).error();
-    return note(span.begin, span.end);
-}
-
 Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::size_t end) {
-    std::vector<Inline> out;
+    TrimmedItemParts whole(nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept);
+    if (Status read = this->read(begin, end, whole); !read) return std::move(read).error();
+    return whole.take().inlines;
+}
+
+Result<std::vector<Inline>> UsfmInlineReader::note(std::size_t begin, std::size_t end) {
+    TrimmedItemParts whole(nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept);
+    if (Status read = read_note(begin, end, whole); !read) return std::move(read).error();
+    return whole.take().inlines;
+}
+
+Status UsfmInlineReader::read_nested(Span span, bool note, TrimmedItemParts& into) {
+    Result<NestingDepth::Level> level = context_.enter();
+    if (!level) return std::move(level).error();
+    Status read = note ? read_note(span.begin, span.end, into) : this->read(span.begin, span.end, into);
+    if (read) into.close();
+    return read;
+}
+
+Status UsfmInlineReader::read(std::size_t begin, std::size_t end, TrimmedItemParts& into) {
+    bool added = false;
+    return read(begin, end, into, added);
+}
+
+Status UsfmInlineReader::read(std::size_t begin, std::size_t end, TrimmedItemParts& into, bool& added) {
+    const std::size_t start = into.items().size();
+    added = false;
+    const auto push = [&](Inline&& item) {
+        into.items().push_back(std::move(item));
+        added = true;
+        into.hand_on_if_ready();
+    };
     std::string buffer;
+    const auto push_buffer = [&] {
+        if (buffer.empty()) return;
+        drop_separators_before(into, buffer);
+        push(Inline::Text{std::move(buffer)});
+        buffer.clear();
+    };
     std::size_t pos = begin;
     while (pos < end) {
         const std::size_t at = find_in(text_, '\\', pos, end);
@@ -135,10 +159,10 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
         if (marker.name == "v") {
             const std::size_t number_end = find_whitespace(text_, content, end);
             buffer.resize(unicode::trim_end(buffer).size());
-            push_text(out, buffer);
-            if (!out.empty()) out.emplace_back(Inline::Text{" "});
-            out.push_back(verse_milestone(std::string(text_.substr(content, number_end - content))));
-            out.emplace_back(Inline::Text{" "});
+            push_buffer();
+            if (added) push(Inline::Text{" "});
+            push(verse_milestone(std::string(text_.substr(content, number_end - content))));
+            push(Inline::Text{" "});
             pos = skip_whitespace(text_, number_end, end);
             continue;
         }
@@ -157,7 +181,7 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
             // rest of the text.
             pos = find_whitespace(text_, content, end);
         }
-        push_text(out, buffer);
+        push_buffer();
 
         if (is_note_marker(marker.name)) {
             span = trimmed(span);
@@ -170,9 +194,10 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
                     span.begin = third;
                 }
             }
-            Result<std::vector<Inline>> children = nested_note(span);
-            if (!children) return std::move(children).error();
-            out.push_back(ilvex::note(marker.name, std::move(children).value()));
+            into.open(ilvex::note(marker.name, {}), TrimmedItemParts::Edges::Kept);
+            if (Status read = read_nested(span, true, into); !read) return read;
+            added = true;
+            into.hand_on_if_ready();
         } else if (is_word_marker(marker.name)) {
             if (const std::size_t bar = find_in(text_, '|', span.begin, span.end); bar != std::string_view::npos) {
                 // Without a closer the attributes end at the first white
@@ -184,22 +209,27 @@ Result<std::vector<Inline>> UsfmInlineReader::inlines(std::size_t begin, std::si
             if (word.find('\\') == std::string_view::npos) {
                 buffer.assign(word);  // runs on into the text after the marker
             } else {
-                Result<std::vector<Inline>> children = nested_inlines(span);
-                if (!children) return std::move(children).error();
-                append(out, std::move(children).value());
+                // The word's own markup, as a piece of its own.
+                Result<NestingDepth::Level> level = context_.enter();
+                if (!level) return std::move(level).error();
+                bool word_added = false;
+                if (Status read = this->read(span.begin, span.end, into, word_added); !read) return read;
+                added = added || word_added;
             }
         } else if (!is_dropped_marker(marker.name)) {
-            Result<std::vector<Inline>> children = nested_inlines(span);
-            if (!children) return std::move(children).error();
-            wrap_inline_sim(out, marker.name, std::move(children).value());
+            into.open(phrase(marker.name, {}));
+            if (Status read = read_nested(span, false, into); !read) return read;
+            if (!added && start > 0) settle_edge_separator(into.items(), start);
+            added = true;
+            into.hand_on_if_ready();
         }
     }
-    push_text(out, buffer);
-    settle_separators(out);
-    return out;
+    push_buffer();
+    if (added && !into.items().empty()) settle_edge_separator(into.items(), into.items().size() - 1);
+    return {};
 }
 
-Result<std::vector<Inline>> UsfmInlineReader::note(std::size_t begin, std::size_t end) {
+Status UsfmInlineReader::read_note(std::size_t begin, std::size_t end, TrimmedItemParts& into) {
     struct Part {
         std::string_view name;  // empty for the text before the first part marker
         Span span;
@@ -236,20 +266,20 @@ Result<std::vector<Inline>> UsfmInlineReader::note(std::size_t begin, std::size_
         pos = closer + closer_size;
     }
 
-    std::vector<Inline> out;
     for (const Part& part : parts) {
         const Span text = trimmed(part.span);
         if (text.begin == text.end) continue;
-        Result<std::vector<Inline>> inlines = this->inlines(text.begin, text.end);
-        if (!inlines) return std::move(inlines).error();
         if (part.name == "fr" || part.name == "xo") {
-            out.push_back(phrase(part.name, std::move(inlines).value()));
-            continue;
+            into.open(phrase(part.name, {}), TrimmedItemParts::Edges::Kept);
+            if (Status read = this->read(text.begin, text.end, into); !read) return read;
+            into.close();
+            into.hand_on_if_ready();
+        } else {
+            if (!into.items().empty() || into.items_handed()) into.items().emplace_back(Inline::Text{" "});
+            if (Status read = this->read(text.begin, text.end, into); !read) return read;
         }
-        if (!out.empty()) out.emplace_back(Inline::Text{" "});
-        append(out, std::move(inlines).value());
     }
-    return out;
+    return {};
 }
 
 Result<std::vector<Inline>> import_usfm_inlines(std::string_view text) {

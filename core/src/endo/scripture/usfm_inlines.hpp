@@ -12,6 +12,7 @@
 #include "dialektos/result.hpp"
 #include "endo/import_context.hpp"
 #include "endo/scripture/usfm_closers.hpp"
+#include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
 
@@ -36,6 +37,15 @@ public:
         return inlines(begin, begin + piece.size());
     }
 
+    // The inlines of a piece of the text read on into `into`, its character
+    // styles and notes opened there, so that a long one goes to the sink in
+    // parts: the items come out as the piece's own list would, joined to the
+    // items before it. `into` trims blank texts (Trim::BlankTexts).
+    Status read(std::string_view piece, TrimmedItemParts& into) {
+        const auto begin = static_cast<std::size_t>(piece.data() - text_.data());
+        return read(begin, begin + piece.size(), into);
+    }
+
 private:
     struct Marker;
     struct Span {
@@ -50,9 +60,13 @@ private:
     // The closer of a marker after `from`: "\+name*" first for a nested
     // one, then "\name*"; npos when neither comes before `end`.
     std::size_t find_closer(const Marker& marker, std::size_t from, std::size_t end, std::size_t& closer_size);
-    // The inlines of a span one nesting level deeper.
-    Result<std::vector<Inline>> nested_inlines(Span span);
-    Result<std::vector<Inline>> nested_note(Span span);
+    Status read(std::size_t begin, std::size_t end, TrimmedItemParts& into);
+    // `added` tells whether the piece added an item to the list.
+    Status read(std::size_t begin, std::size_t end, TrimmedItemParts& into, bool& added);
+    Status read_note(std::size_t begin, std::size_t end, TrimmedItemParts& into);
+    // The content of a character style or a note, one nesting level deeper,
+    // read into the item `into` opens for it.
+    Status read_nested(Span span, bool note, TrimmedItemParts& into);
 
     std::string_view text_;
     ImportContext& context_;
