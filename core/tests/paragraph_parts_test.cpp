@@ -114,6 +114,15 @@ std::vector<LongParagraph> long_paragraphs() {
          "<article><itemizedlist><listitem><para>x <emphasis> " +
              repeated(" <quote>q </quote>\\<footnote><para>n</para></footnote>" + mark, 1500) +
              " </emphasis>y</para></listitem></itemizedlist></article>"},
+        // A quotation in a division without a heading, and an item whose
+        // content is most of its paragraph, milestones met before ending
+        // parts as spaces.
+        {"tei emphasis", import_tei,
+         "<TEI><text><body><div><quote><p>x <hi rend='bold'> " +
+             repeated("a<emph> e<milestone unit='page' n='1'/></emph><note>n</note> <lb/><bibl>b</bibl>\\<seg> s</seg>" +
+                          mark + "<milestone unit='page' n='1'/>",
+                      700) +
+             " </hi> y</p></quote><p>after</p></div></body></text></TEI>"},
         {"jats nested", import_jats,
          "<article><body><sec><title>S</title><disp-quote><p>x <italic> " +
              repeated("a <bold>b</bold>\\<fn><p>n</p></fn>" + mark, 1500) +

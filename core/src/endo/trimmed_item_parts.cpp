@@ -6,8 +6,15 @@
 
 namespace ilvex {
 
-TrimmedItemParts::TrimmedItemParts(ImportSink* sink)
-    : parts_(sink, {}, [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }) {}
+TrimmedItemParts::TrimmedItemParts(ImportSink* sink) : TrimmedItemParts(sink, Treatment()) {}
+
+TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Treatment treatment)
+    : treatment_(std::move(treatment)),
+      parts_(sink, {}, [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }) {}
+
+void TrimmedItemParts::isolate_backslashes(std::vector<Inline>& list) const {
+    if (treatment_.isolate_backslashes) isolate_trailing_backslashes(list);
+}
 
 // The content of each item opened in the part goes on for the first time,
 // so its start is trimmed here, a separator put before the item where it
@@ -25,12 +32,13 @@ void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) 
             above.pop_back();
             push_separated(above, std::move(item), {true, false});
         }
-        isolate_trailing_backslashes(content);
+        isolate_backslashes(content);
     }
     settle_separators(part);
     // The paragraph's own list goes on first with the first part.
     if (!parts_.in_parts()) trim_run_start(part);
-    isolate_trailing_backslashes(part);
+    isolate_backslashes(part);
+    if (treatment_.each_part) treatment_.each_part(part, opens);
 }
 
 void TrimmedItemParts::close() {
@@ -45,7 +53,8 @@ void TrimmedItemParts::close() {
         } else {
             edges = trim_run_edges(content);
         }
-        isolate_trailing_backslashes(content);
+        isolate_backslashes(content);
+        if (handed && treatment_.each_rest) treatment_.each_rest(content);
     });
     std::vector<Inline>& list = parts_.items();
     if (went_on) {
@@ -66,7 +75,7 @@ TrimmedInlines TrimmedItemParts::take() {
     } else {
         out.edges = trim_run_edges(out.inlines);
     }
-    isolate_trailing_backslashes(out.inlines);
+    isolate_backslashes(out.inlines);
     return out;
 }
 
