@@ -123,6 +123,10 @@ std::vector<LongParagraph> long_paragraphs() {
                           mark + "<milestone unit='page' n='1'/>",
                       700) +
              " </hi> y</p></quote><p>after</p></div></body></text></TEI>"},
+        {"tei list", import_tei,
+         "<TEI><text><body><list type='ordered'><head>h</head><item>i</item><item> " +
+             repeated("<foreign xml:lang='la'>a <note>n</note></foreign> <said>s</said>", 1000) +
+             " </item><item>j</item></list></body></text></TEI>"},
         {"jats nested", import_jats,
          "<article><body><sec><title>S</title><disp-quote><p>x <italic> " +
              repeated("a <bold>b</bold>\\<fn><p>n</p></fn>" + mark, 1500) +

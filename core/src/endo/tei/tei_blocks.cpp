@@ -531,12 +531,23 @@ private:
         return j + 1;
     }
 
+    // A list; at a level that streams, given in pieces, a long item's
+    // paragraph in parts.
     Result<std::size_t> list(std::size_t i) {
         TeiTokens& tokens = context_.tokens;
         const XmlOpen& tag = std::get<XmlOpen>(tokens[i]);
         if (tag.self_closing) return i + 1;
         const bool ordered = attribute_value(tag.attrs, "type") == "ordered";
+        TeiBlockStream* const stream = streamed_block();
+        if (stream != nullptr) stream->open(para(ordered ? ".." : "--", {}));
         std::vector<Block> children;
+        const auto give = [&](Block block) {
+            if (stream != nullptr) {
+                stream->block(std::move(block));
+            } else {
+                children.push_back(std::move(block));
+            }
+        };
         std::uint64_t number = 0;
         std::size_t j = i + 1;
         while (true) {
@@ -545,26 +556,50 @@ private:
             if (closes(tokens[j], "list")) break;
             const auto* open = std::get_if<XmlOpen>(&tokens[j]);
             if (open != nullptr && open->name == "item") {
-                Result<TeiInlines> item = tei_element_inlines(context_, j);
-                if (!item) return std::move(item).error();
-                std::vector<Block> body;
-                body.push_back(paragraph(std::move(item->inlines)));
-                Block::Para made = std::get<Block::Para>(para(ordered ? ".-" : "-", std::move(body)).node);
+                Block::Para made = std::get<Block::Para>(para(ordered ? ".-" : "-", {}).node);
                 if (ordered) made.taxis = Taxis::of(++number);
-                children.emplace_back(std::move(made));
-                append(children, std::move(item->blocks));
-                j = item->next;
+                Result<std::size_t> next = stream != nullptr ? streamed_item(j, std::move(made), *stream)
+                                                             : list_item(j, std::move(made), children);
+                if (!next) return next;
+                j = *next;
             } else if (open != nullptr && open->name == "head") {
                 Result<TeiInlines> head = tei_element_inlines_without_notes(context_, j);
                 if (!head) return std::move(head).error();
-                children.push_back(single_sim_paragraph("#_", std::move(head->inlines)));
+                give(single_sim_paragraph("#_", std::move(head->inlines)));
                 j = head->next;
             } else {
                 return unsupported(context_, j, "<list>");
             }
         }
-        push(para(ordered ? ".." : "--", std::move(children)));
+        if (stream != nullptr) {
+            stream->close();
+        } else {
+            push(para(ordered ? ".." : "--", std::move(children)));
+        }
         return j + 1;
+    }
+
+    // The item at `j` as `made` holding its paragraph, its notes after it.
+    Result<std::size_t> list_item(std::size_t j, Block::Para made, std::vector<Block>& children) {
+        Result<TeiInlines> item = tei_element_inlines(context_, j);
+        if (!item) return std::move(item).error();
+        made.children.push_back(paragraph(std::move(item->inlines)));
+        children.emplace_back(std::move(made));
+        append(children, std::move(item->blocks));
+        return item->next;
+    }
+
+    // list_item given to `stream` in pieces: opened, its paragraph in parts,
+    // closed, its notes after it.
+    Result<std::size_t> streamed_item(std::size_t j, Block::Para made, TeiBlockStream& stream) {
+        stream.open(std::move(made));
+        CompactBlocks notes;
+        Result<TeiInlines> item = tei_paragraph_inlines(context_, j, stream, notes);
+        if (!item) return std::move(item).error();
+        stream.block(paragraph(std::move(item->inlines)));
+        stream.close();
+        give_notes(stream, notes, std::move(item->blocks));
+        return item->next;
     }
 
     Result<std::size_t> figure(std::size_t i) {
