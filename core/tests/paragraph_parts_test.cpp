@@ -89,6 +89,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"markdown quote", import_markdown, "> " + repeated("**s** ", 3000)},
         {"html", import_html,
          "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
+        {"html item", import_html,
+         "<ol><li>a</li><li><em> " + repeated("<a href='u'>y</a> <strong>s\n\n\n</strong><span class='k'>c</span>" + mark, 1200) +
+             " </em>\n\nz</li></ol>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
         {"usx", import_usx,
          "<usx version='3.0'><book code='GEN'/><para style='p'>" +
