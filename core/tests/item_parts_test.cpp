@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,40 @@ TEST(ItemParts, PartListsAreSettledAsTheWholeLists) {
     });
     EXPECT_GE(lists, 4u);
     EXPECT_TRUE(streamed == imported({}));
+}
+
+// What an importer asks of the list it reads into: whether anything was
+// read there, the items gone on in parts counted, and whether the sink has
+// its item open, before an item's first part, after it, and after its close.
+TEST(ItemParts, TellsWhetherTheInnermostListWasReadAndIsOpenInTheSink) {
+    struct State {
+        const char* when;
+        bool nothing_read;
+        bool in_sink;
+    };
+    PartSizes sink;
+    ItemParts parts(&sink);
+    std::vector<State> seen;
+    const auto look = [&](const char* when) { seen.push_back({when, parts.nothing_read(), parts.innermost_in_sink()}); };
+    look("paragraph begun");
+    for (std::size_t i = 0; i < ImportSink::part_items; ++i) parts.items().push_back(strong());
+    parts.open(emphasis());
+    look("item opened");
+    parts.items().push_back(strong());
+    parts.hand_on_if_ready();
+    look("item in a part");
+    parts.close([](Inline&, bool) {});
+    look("item closed");
+    const std::vector<std::tuple<std::string, bool, bool>> expected = {
+        {"paragraph begun", true, true},
+        {"item opened", true, false},
+        {"item in a part", false, true},
+        {"item closed", false, true},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(std::make_tuple(std::string(seen[k].when), seen[k].nothing_read, seen[k].in_sink), expected[k]);
+    }
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"org quote", import_org, "#+BEGIN_QUOTE\n" + repeated("a ~c~ ", 3000) + "\n#+END_QUOTE\n"},
         {"html", import_html,
          "<div><p> " + repeated("<em>x</em> a\n\n\n<code>c</code>" + mark, 1500) + " </p></div><p>after</p>"},
+        {"html item", import_html,
+         "<ol><li>a</li><li><em> " + repeated("<a href='u'>y</a> <strong>s\n\n\n</strong><span class='k'>c</span>" + mark, 1200) +
+             " </em>\n\nz</li></ol>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
         // A typed paragraph: its items are the content of its one sim.
         {"usfm typed", import_usfm,
@@ -185,6 +188,19 @@ std::vector<LongParagraph> long_paragraphs() {
          "<article><itemizedlist><listitem><para>x <emphasis> " +
              repeated(" <quote>q </quote>\\<footnote><para>n</para></footnote>" + mark, 1500) +
              " </emphasis>y</para></listitem></itemizedlist></article>"},
+        // A quotation in a division without a heading, and an item whose
+        // content is most of its paragraph, milestones met before ending
+        // parts as spaces.
+        {"tei emphasis", import_tei,
+         "<TEI><text><body><div><quote><p>x <hi rend='bold'> " +
+             repeated("a<emph> e<milestone unit='page' n='1'/></emph><note>n</note> <lb/><bibl>b</bibl>\\<seg> s</seg>" +
+                          mark + "<milestone unit='page' n='1'/>",
+                      700) +
+             " </hi> y</p></quote><p>after</p></div></body></text></TEI>"},
+        {"tei list", import_tei,
+         "<TEI><text><body><list type='ordered'><head>h</head><item>i</item><item> " +
+             repeated("<foreign xml:lang='la'>a <note>n</note></foreign> <said>s</said>", 1000) +
+             " </item><item>j</item></list></body></text></TEI>"},
         {"jats nested", import_jats,
          "<article><body><sec><title>S</title><disp-quote><p>x <italic> " +
              repeated("a <bold>b</bold>\\<fn><p>n</p></fn>" + mark, 1500) +

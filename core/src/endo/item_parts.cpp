@@ -56,6 +56,10 @@ void ItemParts::hand_on() {
         // first part, and the content of each item the sink opens now.
         for (std::size_t k = in_parts_ ? sink_open_ + 1 : 0; k <= innermost; ++k) first_part_(levels_[k].content, k);
     }
+    // A list that holds an item open, or items of its own, has had items.
+    for (std::size_t k = sink_open_; k <= innermost; ++k) {
+        if (k < innermost || !levels_[k].content.empty()) levels_[k].handed = true;
+    }
     for (std::size_t k = innermost; k > sink_open_; --k) {
         Inline shell = levels_[k].item;
         *enclosed_items(shell) = std::move(levels_[k].content);
@@ -75,6 +79,7 @@ std::vector<Inline> ItemParts::take() {
     if (levels_.size() != 1) throw std::logic_error("an importer ended a paragraph with an item open");
     std::vector<Inline> rest = std::move(levels_.front().content);
     levels_.front().content.clear();
+    levels_.front().handed = false;
     in_parts_ = false;
     nested_ = 0;
     return rest;

@@ -73,6 +73,14 @@ public:
     // last of them ending a part: what comes next follows markup, even
     // where items() is empty.
     bool items_handed() const { return in_parts_ && depth() == sink_open_; }
+    // Whether the sink has the innermost item open, so that its opener is
+    // written and its next part may begin anew with anything (always so for
+    // the paragraph's own list).
+    bool innermost_in_sink() const { return depth() <= sink_open_; }
+    // Whether nothing was read into items() since the innermost item open
+    // was opened (or the paragraph began), counting what went to the sink:
+    // for an importer whose next step asks whether its list is empty.
+    bool nothing_read() const { return levels_.back().content.empty() && !levels_.back().handed; }
 
     // The paragraph's items once every item opened is closed: all of them,
     // or the rest after the parts, which the importer gives to the sink as
@@ -84,6 +92,7 @@ private:
     struct Level {
         Inline item;  // as opened, without content (unused at depth 0)
         std::vector<Inline> content;
+        bool handed = false;  // whether some of its content went to the sink
     };
 
     void hand_on();

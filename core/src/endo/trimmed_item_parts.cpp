@@ -11,6 +11,14 @@ TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Trim trim, Edges paragraph)
       trim_(trim),
       edges_{paragraph} {}
 
+TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Treatment treatment) : TrimmedItemParts(sink) {
+    treatment_ = std::move(treatment);
+}
+
+void TrimmedItemParts::isolate_backslashes(std::vector<Inline>& list) const {
+    if (treatment_.isolate_backslashes) isolate_trailing_backslashes(list);
+}
+
 bool TrimmedItemParts::trim_start(std::vector<Inline>& list) const {
     return trim_ == Trim::FirstText ? trim_run_start(list) : trim_blank_start(list);
 }
@@ -41,12 +49,13 @@ void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) 
             above.pop_back();
             push_separated(above, std::move(item), {true, false});
         }
-        isolate_trailing_backslashes(content);
+        isolate_backslashes(content);
     }
     settle_separators(part);
     // The paragraph's own list goes on first with the first part.
     if (!parts_.in_parts() && edges_.front() != Edges::Kept) trim_start(part);
-    isolate_trailing_backslashes(part);
+    isolate_backslashes(part);
+    if (treatment_.each_part) treatment_.each_part(part, opens);
 }
 
 TrimmedEdges TrimmedItemParts::treat_whole(std::vector<Inline>& list, Edges edges) const {
@@ -56,14 +65,14 @@ TrimmedEdges TrimmedItemParts::treat_whole(std::vector<Inline>& list, Edges edge
         trimmed.start = trim_start(list);
         trimmed.end = trim_end(list);
     }
-    isolate_trailing_backslashes(list);
+    isolate_backslashes(list);
     return trimmed;
 }
 
 bool TrimmedItemParts::treat_rest(std::vector<Inline>& list, Edges edges) const {
     settle_separators(list);
     const bool end = edges != Edges::Kept && trim_end(list);
-    isolate_trailing_backslashes(list);
+    isolate_backslashes(list);
     return end;
 }
 
@@ -77,6 +86,7 @@ void TrimmedItemParts::close() {
         went_on = handed;
         if (handed) {
             trimmed.end = treat_rest(content, edges);
+            if (treatment_.each_rest) treatment_.each_rest(content);
         } else {
             trimmed = treat_whole(content, edges);
         }

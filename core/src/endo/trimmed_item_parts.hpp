@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "dendron/document.hpp"
@@ -29,17 +30,42 @@ public:
     // there and then the white space of the next text (trim_inlines).
     enum class Trim { FirstText, BlankTexts };
 
+    // What an importer does to its lists beyond trimming them.
+    struct Treatment {
+        // Whether the backslashes that end a text before markup are
+        // isolated in every list.
+        bool isolate_backslashes = true;
+        // Called with each part once treated, just before it goes to the
+        // sink (see ItemParts::EachPart).
+        ItemParts::EachPart each_part;
+        // Called with the rest of an item's content, after its parts, once
+        // trimmed at its close.
+        std::function<void(std::vector<Inline>& rest)> each_rest;
+    };
+
     // With a null sink the whole paragraph is kept, as ItemParts keeps it.
     explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed);
+    // The first texts trimmed, the paragraph's list trimmed alone, and the
+    // lists treated as `treatment` says.
+    TrimmedItemParts(ImportSink* sink, Treatment treatment);
 
     // The list the items read next go to (see ItemParts::items).
     std::vector<Inline>& items() { return parts_.items(); }
     // How many items are open.
     std::size_t depth() const { return parts_.depth(); }
-    // Call after adding an item (see ItemParts::hand_on_if_ready).
-    void hand_on_if_ready() { parts_.hand_on_if_ready(); }
+    // Call after adding an item (see ItemParts::hand_on_if_ready). Not
+    // before the first item of an item's content: the start of a list is
+    // trimmed as it first goes on, and an empty one has none to trim yet
+    // (the writer also spells an opener by how its content begins).
+    void hand_on_if_ready() {
+        if (!parts_.nothing_read()) parts_.hand_on_if_ready();
+    }
     bool in_parts() const { return parts_.in_parts(); }
     bool items_handed() const { return parts_.items_handed(); }
+    bool innermost_in_sink() const { return parts_.innermost_in_sink(); }
+    // Whether nothing was read into items() since the innermost item open
+    // was opened (or the paragraph began), counting what went on in parts.
+    bool nothing_read() const { return parts_.nothing_read(); }
 
     // Opens `item`, whose symbol is final, with no content yet; its edges
     // are treated as `edges` says.
@@ -59,7 +85,9 @@ private:
     // The edges of a list whole (not handed on), or of the rest of one.
     TrimmedEdges treat_whole(std::vector<Inline>& list, Edges edges) const;
     bool treat_rest(std::vector<Inline>& list, Edges edges) const;
+    void isolate_backslashes(std::vector<Inline>& list) const;
 
+    Treatment treatment_;
     ItemParts parts_;
     Trim trim_;
     std::vector<Edges> edges_;  // of the paragraph's list, then of each item open

@@ -26,11 +26,9 @@ std::size_t heading_level(std::string_view name) {
     return level && *level >= 1 && *level <= 6 ? static_cast<std::size_t>(*level) : 0;
 }
 
-// The running text of a heading, paragraph or list item element; with
-// `parts`, a paragraph's, handed on in parts (see import_html_inlines).
-Result<std::vector<Inline>> running_inlines(HtmlConverter& converter, const XmlOpen& open,
-                                            ImportSink* parts = nullptr) {
-    Result<InlineRun> run = import_html_element_inlines(converter, open, false, parts);
+// The running text of a heading, paragraph or list item element.
+Result<std::vector<Inline>> running_inlines(HtmlConverter& converter, const XmlOpen& open) {
+    Result<InlineRun> run = import_html_element_inlines(converter, open, false);
     if (!run) return std::move(run).error();
     std::vector<Inline> inlines = std::move(run).value().inlines();
     as_running_text(inlines);
@@ -48,7 +46,7 @@ bool starts_inline_content(const XmlToken* first) {
 
 Result<std::vector<Block>> import_html_list_item(HtmlConverter& converter, const XmlOpen& item) {
     if (item.self_closing) return std::vector<Block>();
-    if (!starts_inline_content(converter.tokens.peek())) {
+    if (html_item_holds_blocks(converter, item)) {
         Result<NestingDepth::Level> level = converter.context.enter();
         if (!level) return std::move(level).error();
         return import_html_blocks(converter, "li");
@@ -155,7 +153,8 @@ Result<Block> block_element(HtmlConverter& converter, const XmlOpen& open) {
         return single_sim_paragraph(std::string(level, '#'), std::move(inlines).value());
     }
     if (open.name == "p") {
-        Result<std::vector<Inline>> inlines = running_inlines(converter, open, parts);
+        Result<std::vector<Inline>> inlines =
+            parts != nullptr ? html_running_text_in_parts(converter, open, *parts) : running_inlines(converter, open);
         if (!inlines) return std::move(inlines).error();
         return Block(Block::Paragraph{std::move(inlines).value()});
     }
@@ -169,28 +168,55 @@ Result<Block> block_element(HtmlConverter& converter, const XmlOpen& open) {
 
 }  // namespace
 
-Result<std::optional<Block>> next_html_list_item(HtmlConverter& converter, const XmlOpen& list,
-                                                 std::uint64_t count) {
+Result<std::optional<HtmlListEntry>> next_html_list_entry(HtmlConverter& converter, const XmlOpen& list,
+                                                          std::uint64_t count) {
     const bool ordered = list.name == "ol";
     for (;;) {
         std::optional<XmlToken> token = converter.tokens.take();
         if (token) {
             if (const auto* text = std::get_if<XmlText>(&*token); text && is_white_space_only(text->text)) continue;
             if (const auto* close = std::get_if<XmlClose>(&*token); close && close->name == list.name) {
-                return std::optional<Block>();
+                return std::optional<HtmlListEntry>();
             }
         }
-        const auto* item = token ? std::get_if<XmlOpen>(&*token) : nullptr;
+        auto* item = token ? std::get_if<XmlOpen>(&*token) : nullptr;
         if (item == nullptr || item->name != "li") {
             return converter.error("expected `<li>` or `</" + list.name + ">`");
         }
         Block::Para entry = para(ordered ? "." : "-");
         if (ordered) entry.taxis = item_number(*item, count + 1);
-        Result<std::vector<Block>> children = import_html_list_item(converter, *item);
-        if (!children) return std::move(children).error();
-        entry.children = std::move(children).value();
-        return std::optional<Block>(std::move(entry));
+        return std::optional<HtmlListEntry>(HtmlListEntry{std::move(*item), std::move(entry)});
     }
+}
+
+Result<std::optional<Block>> next_html_list_item(HtmlConverter& converter, const XmlOpen& list,
+                                                 std::uint64_t count) {
+    Result<std::optional<HtmlListEntry>> next = next_html_list_entry(converter, list, count);
+    if (!next) return std::move(next).error();
+    if (!next.value()) return std::optional<Block>();
+    HtmlListEntry& entry = *next.value();
+    Result<std::vector<Block>> children = import_html_list_item(converter, entry.item);
+    if (!children) return std::move(children).error();
+    entry.entry.children = std::move(children).value();
+    return std::optional<Block>(std::move(entry.entry));
+}
+
+bool html_item_holds_blocks(HtmlConverter& converter, const XmlOpen& item) {
+    return !item.self_closing && !starts_inline_content(converter.tokens.peek());
+}
+
+Result<std::vector<Inline>> html_running_text_in_parts(HtmlConverter& converter, const XmlOpen& open,
+                                                       ImportSink& sink) {
+    // Each list is made running text as it goes, as the whole would be.
+    ItemParts items(&sink, {}, [](std::vector<Inline>& part, std::size_t) { as_running_text(part); });
+    if (!open.self_closing) {
+        Result<NestingDepth::Level> level = converter.context.enter();
+        if (!level) return std::move(level).error();
+        if (Status read = read_html_running_text(converter, open.name, items); !read) return std::move(read).error();
+    }
+    std::vector<Inline> inlines = items.take();
+    as_running_text(inlines);
+    return inlines;
 }
 
 std::optional<Block::Para> html_block_container(const XmlOpen& open) {

@@ -15,6 +15,7 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 #include "endo/placeholder_marks.hpp"
 #include "endo/xml/xml_token.hpp"
 
@@ -59,21 +60,44 @@ std::optional<Block::Para> html_block_container(const XmlOpen& open);
 Result<std::optional<Block>> next_html_list_item(HtmlConverter& converter, const XmlOpen& list,
                                                  std::uint64_t count);
 
+// The same item's start tag and its entry, its content not yet read.
+struct HtmlListEntry {
+    XmlOpen item;
+    Block::Para entry;
+};
+Result<std::optional<HtmlListEntry>> next_html_list_entry(HtmlConverter& converter, const XmlOpen& list,
+                                                          std::uint64_t count);
+
+// Whether the content of the list item `item` opens is blocks; otherwise it
+// is running text, one paragraph (none for an empty-element tag).
+bool html_item_holds_blocks(HtmlConverter& converter, const XmlOpen& item);
+
+// The running text of the element `open` opens as a paragraph whose first
+// items go to `sink` in parts (see ItemParts), however deep an em, strong
+// or span holds them; the rest is given back.
+Result<std::vector<Inline>> html_running_text_in_parts(HtmlConverter& converter, const XmlOpen& open,
+                                                       ImportSink& sink);
+
 // All the blocks up to the `Close` named `end`, which is read too.
 Result<std::vector<Block>> import_html_blocks(HtmlConverter& converter, std::string_view end);
 
 // The inlines up to the `Close` named `end`, which is read too. With
 // `verse`, a br ends a line of a strophe and is kept as a break of the run.
-// With `parts`, they are a paragraph's running text, whose first items go
-// there in parts (see ImportSink::paragraph_part): the run is the rest.
-Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse,
-                                      ImportSink* parts = nullptr);
+Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse);
 
 // The inlines of the element that `open` opens, one level deeper, up to
-// its `Close`; none for an empty-element tag. `parts` as for
-// import_html_inlines.
-Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse,
-                                              ImportSink* parts = nullptr);
+// its `Close`; none for an empty-element tag.
+Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse);
+
+// The running text up to the `Close` named `end` (not a verse's) read into
+// `items`, which hands it on in parts: an em, strong or span is opened
+// there before its content is read, and its content's rest made running
+// text (see as_running_text) at its close when it went on in parts.
+Status read_html_running_text(HtmlConverter& converter, std::string_view end, ItemParts& items);
+
+// The endo-simmere of an em, strong or span, without content; nothing for
+// any other element.
+std::optional<Inline> html_markup_item(const XmlOpen& open);
 
 // The verse division that `div` opens, as a `Stichoi` block.
 Result<Block> import_html_verse_division(HtmlConverter& converter, const XmlOpen& div, Taxis taxis,

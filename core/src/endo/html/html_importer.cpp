@@ -29,13 +29,25 @@ std::optional<XmlOpen> take_container_open(HtmlTokens& tokens) {
 
 Status convert(HtmlConverter& converter, ImportSink& sink, std::optional<std::string_view> end);
 
-// Each item of a list goes to the sink as soon as it is read.
+// Each item of a list goes to the sink in pieces as it is read: opened,
+// then its blocks as they come, or its running text in parts.
 Status convert_items(HtmlConverter& converter, ImportSink& sink, const XmlOpen& list) {
     for (std::uint64_t count = 0;; ++count) {
-        Result<std::optional<Block>> item = next_html_list_item(converter, list, count);
-        if (!item) return std::move(item).error();
-        if (!item.value()) return {};
-        sink.block(std::move(*item.value()));
+        Result<std::optional<HtmlListEntry>> next = next_html_list_entry(converter, list, count);
+        if (!next) return std::move(next).error();
+        if (!next.value()) return {};
+        const XmlOpen item = std::move(next.value()->item);
+        sink.open(Block(std::move(next.value()->entry)));
+        if (html_item_holds_blocks(converter, item)) {
+            Result<NestingDepth::Level> level = converter.context.enter();
+            if (!level) return std::move(level).error();
+            if (Status body = convert(converter, sink, "li"); !body) return body;
+        } else if (!item.self_closing) {
+            Result<std::vector<Inline>> rest = html_running_text_in_parts(converter, item, sink);
+            if (!rest) return std::move(rest).error();
+            sink.block(Block(Block::Paragraph{std::move(rest).value()}));
+        }
+        sink.close();
     }
 }
 

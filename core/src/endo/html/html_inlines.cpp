@@ -15,15 +15,16 @@
 namespace ilvex {
 namespace {
 
-Status markup(HtmlConverter& converter, const XmlOpen& open, std::string_view symbol, bool verse, InlineRun& run) {
-    Suffix suffix;
-    if (open.name == "span") suffix.genoses = html_class_genoses(html_class_words(open.attrs));
+Status markup(HtmlConverter& converter, const XmlOpen& open, bool verse, InlineRun& run) {
+    const Inline opened = *html_markup_item(open);
     if (verse) ++converter.verse_markup;
     Result<InlineRun> content = import_html_element_inlines(converter, open, verse);
     if (verse) --converter.verse_markup;
     if (!content) return std::move(content).error();
     run.push_wrapped(std::move(content).value(), [&](std::vector<Inline> children) {
-        return Inline(Inline::EndoSimmere{std::string(symbol), std::move(children), suffix, true});
+        Inline item = opened;
+        *enclosed_items(item) = std::move(children);
+        return item;
     });
     return {};
 }
@@ -101,9 +102,7 @@ Status inline_element(HtmlConverter& converter, const XmlOpen& open, bool verse,
         if (!open.self_closing && is_html_close(converter.tokens.peek(), "br")) converter.tokens.skip();
         return {};
     }
-    if (open.name == "em") return markup(converter, open, "/", verse, run);
-    if (open.name == "strong") return markup(converter, open, "!", verse, run);
-    if (open.name == "span") return markup(converter, open, ",", verse, run);
+    if (html_markup_item(open)) return markup(converter, open, verse, run);
     if (open.name == "a") return anchor(converter, open, verse, run);
     if (open.name == "code") return code(converter, open, run);
     return converter.error("unsupported inline element: `<" + open.name + ">`");
@@ -111,16 +110,30 @@ Status inline_element(HtmlConverter& converter, const XmlOpen& open, bool verse,
 
 }  // namespace
 
-Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse,
-                                              ImportSink* parts) {
+std::optional<Inline> html_markup_item(const XmlOpen& open) {
+    Suffix suffix;
+    std::string_view symbol;
+    if (open.name == "em") {
+        symbol = "/";
+    } else if (open.name == "strong") {
+        symbol = "!";
+    } else if (open.name == "span") {
+        symbol = ",";
+        suffix.genoses = html_class_genoses(html_class_words(open.attrs));
+    } else {
+        return std::nullopt;
+    }
+    return Inline(Inline::EndoSimmere{std::string(symbol), {}, std::move(suffix), true});
+}
+
+Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const XmlOpen& open, bool verse) {
     if (open.self_closing) return InlineRun();
     Result<NestingDepth::Level> level = converter.context.enter();
     if (!level) return std::move(level).error();
-    return import_html_inlines(converter, open.name, verse, parts);
+    return import_html_inlines(converter, open.name, verse);
 }
 
-Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse,
-                                      ImportSink* parts) {
+Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view end, bool verse) {
     InlineRun run;
     for (;;) {
         std::optional<XmlToken> token = converter.tokens.take();
@@ -134,12 +147,44 @@ Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view
             continue;
         }
         if (Status done = inline_element(converter, std::get<XmlOpen>(*token), verse, run); !done) return done.error();
-        // Running text is made a text at a time (see as_running_text), so a
-        // part that ends in markup is made as the whole would be.
-        if (parts != nullptr && ImportSink::part_ready(run.unbroken_items())) {
-            as_running_text(run.unbroken_items());
-            parts->paragraph_part(run.unbroken_items());
+    }
+}
+
+Status read_html_running_text(HtmlConverter& converter, std::string_view end, ItemParts& items) {
+    for (;;) {
+        std::optional<XmlToken> token = converter.tokens.take();
+        if (!token) return converter.unclosed(end);
+        if (const auto* close = std::get_if<XmlClose>(&*token)) {
+            if (close->name == end) return {};
+            return converter.unexpected_close(close->name);
         }
+        if (const auto* text = std::get_if<XmlText>(&*token)) {
+            items.items().emplace_back(Inline::Text{decode_html_text(text->text)});
+            continue;
+        }
+        const XmlOpen& open = std::get<XmlOpen>(*token);
+        if (std::optional<Inline> item = html_markup_item(open)) {
+            // Opened before its content, which may go on in parts.
+            items.open(std::move(*item));
+            if (!open.self_closing) {
+                Result<NestingDepth::Level> level = converter.context.enter();
+                if (!level) return std::move(level).error();
+                if (Status read = read_html_running_text(converter, open.name, items); !read) return read;
+            }
+            items.close([](Inline& closed, bool handed) {
+                if (handed) as_running_text(*enclosed_items(closed));
+            });
+        } else {
+            InlineRun run;
+            if (Status done = inline_element(converter, open, false, run); !done) return done.error();
+            // A link's text stands after it: a part may end at the link.
+            for (Inline& piece : std::move(run).inlines()) {
+                items.items().push_back(std::move(piece));
+                items.hand_on_if_ready();
+            }
+            continue;
+        }
+        items.hand_on_if_ready();
     }
 }
 

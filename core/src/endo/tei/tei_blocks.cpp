@@ -94,8 +94,8 @@ class LevelOutput {
 public:
     // Takes the blocks made so far out of `blocks`, leaving it empty.
     virtual void flush(MarkedBlocks& blocks) = 0;
-    // A division is about to be opened in the stream: the level's next
-    // block (its first, maybe) is that division, which is no head.
+    // The level's next block (its first, maybe) is about to go to the
+    // stream, and is no head: a division opened there, say.
     virtual void settle() = 0;
     // Whether the blocks flushed go to the stream at once.
     virtual bool streams() const = 0;
@@ -303,6 +303,9 @@ private:
         if (name == "head") return head(i);
         if (name == "div") return division(i);
         if (name == "q" || name == "quote") {
+            if (TeiBlockStream* stream = open.self_closing ? nullptr : streamed_block()) {
+                return streamed_quotation(i, *stream);
+            }
             Result<TeiBlocks> quoted = tei_element_content_blocks(context_, i);
             if (!quoted) return std::move(quoted).error();
             push(para(blockquote_symbol, std::move(quoted->blocks)));
@@ -371,27 +374,53 @@ private:
             push(std::move(said->block));
             return said->next;
         }
-        if (stream_ != nullptr && output_ != nullptr && output_->streams() && out_.blocks().empty()) {
-            return streamed_paragraph(i);
-        }
+        if (TeiBlockStream* stream = streamed_block()) return streamed_paragraph(i, *stream);
         return inline_block(i, paragraph);
     }
 
-    // A paragraph whose blocks before it have gone to the stream: a long
-    // one goes there in parts, and then its rest and its notes.
-    Result<std::size_t> streamed_paragraph(std::size_t i) {
+    // The stream, when the next block of this level, which is no head, may
+    // go there in pieces: the level hands its blocks there as they come,
+    // and those before it have gone. Null otherwise.
+    TeiBlockStream* streamed_block() {
+        if (stream_ == nullptr || output_ == nullptr || !out_.blocks().empty()) return nullptr;
+        output_->settle();
+        return output_->streams() ? stream_ : nullptr;
+    }
+
+    // The running text of the element at `i` as a paragraph given to
+    // `stream`, a long one in parts, then its notes.
+    Result<std::size_t> streamed_paragraph(std::size_t i, TeiBlockStream& stream) {
         CompactBlocks notes;
-        Result<TeiInlines> content = tei_paragraph_inlines(context_, i, *stream_, notes);
+        Result<TeiInlines> content = tei_paragraph_inlines(context_, i, stream, notes);
         if (!content) return std::move(content).error();
-        if (!stream_->in_paragraph_parts()) {
-            push(paragraph(std::move(content->inlines)));
-            push_all(std::move(content->blocks));
-            return content->next;
-        }
-        stream_->block(paragraph(std::move(content->inlines)));
-        notes.release([&](Block note) { stream_->block(std::move(note)); });
-        for (Block& note : content->blocks) stream_->block(std::move(note));
+        stream.block(paragraph(std::move(content->inlines)));
+        give_notes(stream, notes, std::move(content->blocks));
         return content->next;
+    }
+
+    // The note bodies of a paragraph given in parts: those met before its
+    // last part, then the others.
+    static void give_notes(TeiBlockStream& stream, CompactBlocks& notes, std::vector<Block> rest) {
+        notes.release([&](Block note) { stream.block(std::move(note)); });
+        for (Block& note : rest) stream.block(std::move(note));
+    }
+
+    // A quotation given to `stream` in pieces: opened, then its blocks or
+    // its one paragraph of running text as they are read.
+    Result<std::size_t> streamed_quotation(std::size_t i, TeiBlockStream& stream) {
+        stream.open(para(blockquote_symbol, {}));
+        Result<std::size_t> next = i + 1;
+        if (tei_content_holds_blocks(context_.tokens, i + 1)) {
+            const std::string close(std::get<XmlOpen>(context_.tokens[i]).name);
+            BodyOutput body(stream);
+            Result<MarkedTeiBlocks> inner = marked_blocks(context_, i + 1, close, 0, &stream, &body);
+            if (!inner) return std::move(inner).error();
+            next = inner->next;
+        } else {
+            next = streamed_paragraph(i, stream);
+        }
+        if (next) stream.close();
+        return next;
     }
 
     Result<std::size_t> ab_verse(std::size_t i) {
@@ -502,12 +531,23 @@ private:
         return j + 1;
     }
 
+    // A list; at a level that streams, given in pieces, a long item's
+    // paragraph in parts.
     Result<std::size_t> list(std::size_t i) {
         TeiTokens& tokens = context_.tokens;
         const XmlOpen& tag = std::get<XmlOpen>(tokens[i]);
         if (tag.self_closing) return i + 1;
         const bool ordered = attribute_value(tag.attrs, "type") == "ordered";
+        TeiBlockStream* const stream = streamed_block();
+        if (stream != nullptr) stream->open(para(ordered ? ".." : "--", {}));
         std::vector<Block> children;
+        const auto give = [&](Block block) {
+            if (stream != nullptr) {
+                stream->block(std::move(block));
+            } else {
+                children.push_back(std::move(block));
+            }
+        };
         std::uint64_t number = 0;
         std::size_t j = i + 1;
         while (true) {
@@ -516,26 +556,50 @@ private:
             if (closes(tokens[j], "list")) break;
             const auto* open = std::get_if<XmlOpen>(&tokens[j]);
             if (open != nullptr && open->name == "item") {
-                Result<TeiInlines> item = tei_element_inlines(context_, j);
-                if (!item) return std::move(item).error();
-                std::vector<Block> body;
-                body.push_back(paragraph(std::move(item->inlines)));
-                Block::Para made = std::get<Block::Para>(para(ordered ? ".-" : "-", std::move(body)).node);
+                Block::Para made = std::get<Block::Para>(para(ordered ? ".-" : "-", {}).node);
                 if (ordered) made.taxis = Taxis::of(++number);
-                children.emplace_back(std::move(made));
-                append(children, std::move(item->blocks));
-                j = item->next;
+                Result<std::size_t> next = stream != nullptr ? streamed_item(j, std::move(made), *stream)
+                                                             : list_item(j, std::move(made), children);
+                if (!next) return next;
+                j = *next;
             } else if (open != nullptr && open->name == "head") {
                 Result<TeiInlines> head = tei_element_inlines_without_notes(context_, j);
                 if (!head) return std::move(head).error();
-                children.push_back(single_sim_paragraph("#_", std::move(head->inlines)));
+                give(single_sim_paragraph("#_", std::move(head->inlines)));
                 j = head->next;
             } else {
                 return unsupported(context_, j, "<list>");
             }
         }
-        push(para(ordered ? ".." : "--", std::move(children)));
+        if (stream != nullptr) {
+            stream->close();
+        } else {
+            push(para(ordered ? ".." : "--", std::move(children)));
+        }
         return j + 1;
+    }
+
+    // The item at `j` as `made` holding its paragraph, its notes after it.
+    Result<std::size_t> list_item(std::size_t j, Block::Para made, std::vector<Block>& children) {
+        Result<TeiInlines> item = tei_element_inlines(context_, j);
+        if (!item) return std::move(item).error();
+        made.children.push_back(paragraph(std::move(item->inlines)));
+        children.emplace_back(std::move(made));
+        append(children, std::move(item->blocks));
+        return item->next;
+    }
+
+    // list_item given to `stream` in pieces: opened, its paragraph in parts,
+    // closed, its notes after it.
+    Result<std::size_t> streamed_item(std::size_t j, Block::Para made, TeiBlockStream& stream) {
+        stream.open(std::move(made));
+        CompactBlocks notes;
+        Result<TeiInlines> item = tei_paragraph_inlines(context_, j, stream, notes);
+        if (!item) return std::move(item).error();
+        stream.block(paragraph(std::move(item->inlines)));
+        stream.close();
+        give_notes(stream, notes, std::move(item->blocks));
+        return item->next;
     }
 
     Result<std::size_t> figure(std::size_t i) {
@@ -662,8 +726,7 @@ Result<std::size_t> stream_tei_blocks(TeiContext& context, std::size_t start, st
     return marked->next;
 }
 
-Result<TeiBlocks> import_tei_content_blocks(TeiContext& context, std::size_t start, std::string_view close) {
-    TeiTokens& tokens = context.tokens;
+bool tei_content_holds_blocks(TeiTokens& tokens, std::size_t start) {
     std::size_t first = start;
     while (tokens.has(first)) {
         const auto* open = std::get_if<XmlOpen>(&tokens[first]);
@@ -672,9 +735,11 @@ Result<TeiBlocks> import_tei_content_blocks(TeiContext& context, std::size_t sta
         ++first;
     }
     const auto* open = tokens.has(first) ? std::get_if<XmlOpen>(&tokens[first]) : nullptr;
-    if (open != nullptr && (open->name == "lg" || open->name == "l" || open->name == "p")) {
-        return import_tei_blocks(context, start, close, 0);
-    }
+    return open != nullptr && (open->name == "lg" || open->name == "l" || open->name == "p");
+}
+
+Result<TeiBlocks> import_tei_content_blocks(TeiContext& context, std::size_t start, std::string_view close) {
+    if (tei_content_holds_blocks(context.tokens, start)) return import_tei_blocks(context, start, close, 0);
     Result<TeiInlines> content = import_tei_inlines(context, start, close);
     if (!content) return std::move(content).error();
     TeiBlocks out;

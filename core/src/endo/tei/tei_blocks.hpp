@@ -47,7 +47,9 @@ Result<std::size_t> stream_tei_blocks(TeiContext& context, std::size_t start, st
 
 // Content that may be blocks or running text, from `start` up to the end tag
 // named `close`: blocks when it begins (past blank text and milestones) with
-// an lg, l or p; otherwise one paragraph of the text and its note bodies.
+// an lg, l or p (see tei_content_holds_blocks); otherwise one paragraph of
+// the text and its note bodies.
+bool tei_content_holds_blocks(TeiTokens& tokens, std::size_t start);
 Result<TeiBlocks> import_tei_content_blocks(TeiContext& context, std::size_t start, std::string_view close);
 
 // import_tei_content_blocks of the element whose start tag stands at

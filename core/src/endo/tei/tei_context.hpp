@@ -12,6 +12,7 @@
 #include "dendron/document.hpp"
 #include "dialektos/error.hpp"
 #include "endo/import_context.hpp"
+#include "endo/import_sink.hpp"
 #include "endo/tei/tei_token_window.hpp"
 #include "endo/whitespace.hpp"
 #include "endo/xml/xml_token.hpp"
@@ -50,12 +51,17 @@ struct TeiInlines {
 };
 
 // Where a long paragraph read at a level whose blocks are handed on as they
-// come goes in parts (see ImportSink::paragraph_part).
+// come goes in parts, its items open across them (see
+// ImportSink::opening_part), with the pass the level makes over its blocks:
+// a milestone met before becomes a space there, so a part ending in one
+// would end in text.
 class TeiParagraphParts {
 public:
-    virtual void paragraph_part(std::vector<Inline>& part) = 0;
-    // Whether the paragraph being read has had a part.
-    virtual bool in_paragraph_parts() const = 0;
+    virtual ImportSink& parts_sink() = 0;
+    // Each part just before it goes (see ItemParts::EachPart), and the rest
+    // of an item's content after its parts, at its close.
+    virtual void treat_part(std::vector<Inline>& part, std::size_t opens) = 0;
+    virtual void treat_rest(std::vector<Inline>& rest) = 0;
 
 protected:
     ~TeiParagraphParts() = default;

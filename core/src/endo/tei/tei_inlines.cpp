@@ -13,6 +13,7 @@
 #include "endo/tei/tei_notes.hpp"
 #include "endo/tei/tei_quote.hpp"
 #include "endo/tei/tei_tokens.hpp"
+#include "endo/trimmed_item_parts.hpp"
 #include "endo/tree_builders.hpp"
 #include "endo/whitespace.hpp"
 #include "endo/writable.hpp"
@@ -147,6 +148,46 @@ void strip_callouts(std::vector<Inline>& inlines) {
     }
 }
 
+// The endo-simmere an element of `form` makes of its content, as it opens
+// (no content yet); nothing for a form that makes none.
+std::optional<Inline> sim_of(Form form, const XmlOpen& open) {
+    switch (form) {
+        case Form::Emphasis:
+            return sim("/", {});
+        case Form::Highlight: {
+            const auto rend = attribute_value(open.attrs, "rend");
+            const bool strong = rend && (*rend == "b" || *rend == "bold");
+            return sim(strong ? "*" : "/", {});
+        }
+        case Form::Title:
+            return sim("/", {}, {"title"});
+        case Form::Term:
+            return sim("/", {}, {"term"});
+        case Form::Foreign: {
+            std::vector<std::string> genoses = {"foreign"};
+            if (const auto lang = attribute_value(open.attrs, "xml:lang")) {
+                if (std::optional<std::string> genos = writable_genos(*lang)) genoses.push_back(std::move(*genos));
+            }
+            return sim("/", {}, std::move(genoses));
+        }
+        case Form::Annotation:
+            return sim(",", {}, {open.name});
+        case Form::Q: {
+            std::vector<std::string> genoses;
+            if (attribute_value(open.attrs, "who")) genoses.emplace_back("said");
+            return sim(quotation_symbol, {}, std::move(genoses));
+        }
+        case Form::Said:
+            return sim(quotation_symbol, {}, {"said"});
+        case Form::SoCalled:
+            return sim(quotation_symbol, {});
+        case Form::Stage:
+            return sim(":(", {});
+        default:
+            return std::nullopt;
+    }
+}
+
 // One walk of running text: the run being built and the blocks beside it.
 class InlineWalk {
 public:
@@ -155,35 +196,46 @@ public:
     InlineWalk(TeiContext& context, std::string_view close, bool figure = false)
         : context_(context), close_(close), figure_(figure) {}
 
-    // A paragraph's walk, in parts (see tei_paragraph_inlines).
-    void hand_on_parts(TeiParagraphParts& parts, CompactBlocks& notes) {
-        parts_ = &parts;
-        notes_ = &notes;
+    // A paragraph's walk, in parts (see tei_paragraph_inlines): its items
+    // go to `items`, the note bodies met in them to `blocks`.
+    void hand_on_parts(TrimmedItemParts& items, std::vector<Block>& blocks) {
+        shared_ = &items;
+        shared_blocks_ = &blocks;
     }
 
     Result<TeiInlines> run(std::size_t start) {
         TeiTokens& tokens = context_.tokens;
         std::size_t i = start;
         while (true) {
-            if (parts_ != nullptr) {
+            if (shared_ != nullptr) {
                 tokens.release(i);
-                hand_on_part();
+                // A milestone met before becomes a space as its part goes
+                // on (see TeiParagraphParts): an item whose content ends in
+                // one waits for more before its opener is written, which
+                // depends on how its content begins.
+                const bool ends_in_milestone = !items().empty() && items().back().kind() == InlineKind::Milestone;
+                if (!ends_in_milestone || shared_->innermost_in_sink()) shared_->hand_on_if_ready();
             }
             if (!tokens.has(i)) return tei_unterminated_error(close_);
             const XmlToken& token = tokens[i];
             if (const auto* piece = std::get_if<XmlText>(&token)) {
                 std::string value = tei_text(piece->text);
-                if (!value.empty()) out_.inlines.push_back(text(std::move(value)));
+                if (!value.empty()) items().push_back(text(std::move(value)));
                 ++i;
             } else if (const auto* end = std::get_if<XmlClose>(&token)) {
                 if (end->name == close_) {
-                    if (parts_ == nullptr || !parts_->in_paragraph_parts()) {
-                        out_.edges = trim_run_edges(out_.inlines);
-                    } else {
-                        settle_separators(out_.inlines);
-                        out_.edges.end = trim_run_end(out_.inlines);
-                    }
                     out_.next = i + 1;
+                    // An item opened in parts is closed by the walk that
+                    // opened it.
+                    if (opened_) return std::move(out_);
+                    if (shared_ != nullptr) {
+                        TrimmedInlines rest = shared_->take();
+                        out_.inlines = std::move(rest.inlines);
+                        out_.edges = rest.edges;
+                        out_.blocks = std::move(*shared_blocks_);
+                    } else {
+                        out_.edges = trim_run_edges(out_.inlines);
+                    }
                     return std::move(out_);
                 }
                 if (!ignored_close(end->name)) return unsupported_inline(context_, i);
@@ -197,24 +249,25 @@ public:
     }
 
 private:
-    std::vector<Inline>& items() { return out_.inlines; }
+    std::vector<Inline>& items() { return shared_ != nullptr ? shared_->items() : out_.inlines; }
+    std::vector<Block>& blocks() { return shared_blocks_ != nullptr ? *shared_blocks_ : out_.blocks; }
+    // Whether the run holds nothing yet, counting items gone on in parts.
+    bool nothing_read() { return shared_ != nullptr ? shared_->nothing_read() : out_.inlines.empty(); }
 
-    // The items read so far but the last (which the next step may look
-    // at), once they make a part, and the note bodies met in them.
-    void hand_on_part() {
-        const std::size_t count = ImportSink::part_before_last(out_.inlines);
-        if (count == 0) return;
-        std::vector<Inline>& items = out_.inlines;
-        std::vector<Inline> part(std::make_move_iterator(items.begin()),
-                                 std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(count)));
-        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
-        // As the whole run is made once read: separators settled, then the
-        // paragraph's start trimmed.
-        settle_separators(part);
-        if (!parts_->in_paragraph_parts()) trim_run_start(part);
-        parts_->paragraph_part(part);
-        for (Block& note : out_.blocks) notes_->push(std::move(note));
-        out_.blocks.clear();
+    // An endo-simmere of a paragraph read in parts, opened before its
+    // content is read, which may go on in parts in turn. The start tag at
+    // `i` is let go of as the content is read.
+    Result<std::size_t> opened_item(std::size_t i, Inline item) {
+        Result<NestingDepth::Level> level = context_.import.enter();
+        if (!level) return std::move(level).error();
+        InlineWalk inner(context_, std::get<XmlOpen>(context_.tokens[i]).name);
+        inner.hand_on_parts(*shared_, *shared_blocks_);
+        inner.opened_ = true;
+        shared_->open(std::move(item));
+        Result<TeiInlines> content = inner.run(i + 1);
+        if (!content) return std::move(content).error();
+        shared_->close();
+        return content->next;
     }
 
     // What the element `name` does here: a figure's description is running
@@ -271,59 +324,27 @@ private:
                 break;
         }
         if (open.self_closing) return i + 1;
-        const bool run_empty = items().empty();
+        if (std::optional<Inline> item = sim_of(form, open)) {
+            if (shared_ != nullptr) return opened_item(i, std::move(*item));
+            Result<TeiInlines> content = import_tei_inlines(context_, i + 1, open.name);
+            if (!content) return std::move(content).error();
+            append(blocks(), std::move(content->blocks));
+            *enclosed_items(*item) = std::move(content->inlines);
+            push_separated(items(), std::move(*item), content->edges);
+            return content->next;
+        }
+        const bool run_empty = nothing_read();
         if (form == Form::Container && !run_empty) items().push_back(text(" "));
         Result<TeiInlines> content = import_tei_inlines(context_, i + 1, open.name);
         if (!content) return std::move(content).error();
-        append(out_.blocks, std::move(content->blocks));
+        append(blocks(), std::move(content->blocks));
         std::vector<Inline> inner = std::move(content->inlines);
         const TrimmedEdges edges = content->edges;
-        const auto push = [&](Inline item) { push_separated(items(), std::move(item), edges); };
         switch (form) {
-            case Form::Emphasis:
-                push(sim("/", std::move(inner)));
-                break;
-            case Form::Highlight: {
-                const auto rend = attribute_value(open.attrs, "rend");
-                const bool strong = rend && (*rend == "b" || *rend == "bold");
-                push(sim(strong ? "*" : "/", std::move(inner)));
-                break;
-            }
-            case Form::Title:
-                push(sim("/", std::move(inner), {"title"}));
-                break;
-            case Form::Term:
-                push(sim("/", std::move(inner), {"term"}));
-                break;
-            case Form::Foreign: {
-                std::vector<std::string> genoses = {"foreign"};
-                if (const auto lang = attribute_value(open.attrs, "xml:lang")) {
-                    if (std::optional<std::string> genos = writable_genos(*lang)) genoses.push_back(std::move(*genos));
-                }
-                push(sim("/", std::move(inner), std::move(genoses)));
-                break;
-            }
-            case Form::Annotation:
-                push(sim(",", std::move(inner), {open.name}));
-                break;
-            case Form::Q: {
-                std::vector<std::string> genoses;
-                if (attribute_value(open.attrs, "who")) genoses.emplace_back("said");
-                push(sim(quotation_symbol, std::move(inner), std::move(genoses)));
-                break;
-            }
-            case Form::Said:
-                push(sim(quotation_symbol, std::move(inner), {"said"}));
-                break;
-            case Form::SoCalled:
-                push(sim(quotation_symbol, std::move(inner)));
-                break;
-            case Form::Stage:
-                push(sim(":(", std::move(inner)));
-                break;
             case Form::Bibl: {
                 if (!run_empty) {
-                    const auto* last = std::get_if<Inline::Text>(&items().back().node);
+                    // Items that went on in parts end in markup.
+                    const auto* last = items().empty() ? nullptr : std::get_if<Inline::Text>(&items().back().node);
                     if (last == nullptr || !ends_with_whitespace(last->text)) items().push_back(text(" "));
                 }
                 append(items(), std::move(inner));
@@ -382,7 +403,7 @@ private:
     void take(TeiInlines&& content, std::vector<Inline> more = {}) {
         append(content.inlines, std::move(more));
         append_separated(items(), std::move(content.inlines), content.edges);
-        append(out_.blocks, std::move(content.blocks));
+        append(blocks(), std::move(content.blocks));
     }
 
     // The edited text of a critical apparatus: its lemma, else its first
@@ -425,7 +446,7 @@ private:
         if (!made) return std::move(made).error();
         if (made->footnote) {
             items().push_back(std::move(made->callout));
-            out_.blocks.push_back(std::move(*made->footnote));
+            blocks().push_back(std::move(*made->footnote));
         }
         return made->next;
     }
@@ -488,12 +509,12 @@ private:
                     }
                     Result<TeiInlines> content = import_tei_inlines(context_, j + 1, child);
                     if (!content) return std::move(content).error();
-                    if (!first || !items().empty()) items().push_back(text(first ? " " : "; "));
+                    if (!first || !nothing_read()) items().push_back(text(first ? " " : "; "));
                     first = false;
                     j = content->next;
                     // The items are kept apart by the list's own separators.
                     append(items(), std::move(content->inlines));
-                    append(out_.blocks, std::move(content->blocks));
+                    append(blocks(), std::move(content->blocks));
                     continue;
                 }
                 if (child == "lb" || child == "pb" || child == "milestone") {
@@ -564,7 +585,7 @@ private:
             edges = {edges.start || more.start, edges.end || more.end};
         }
         push_separated(items(), sim(quotation_symbol, std::move(content->inlines)), edges);
-        append(out_.blocks, std::move(content->blocks));
+        append(blocks(), std::move(content->blocks));
         return content->next;
     }
 
@@ -573,8 +594,11 @@ private:
     std::string close_;
     bool figure_;
     TeiInlines out_;
-    TeiParagraphParts* parts_ = nullptr;
-    CompactBlocks* notes_ = nullptr;
+    // A paragraph read in parts: its items and the note bodies met in them
+    // since its last part, which every walk inside it shares.
+    TrimmedItemParts* shared_ = nullptr;
+    std::vector<Block>* shared_blocks_ = nullptr;
+    bool opened_ = false;  // the walk of an item opened in shared_
 };
 
 }  // namespace
@@ -597,8 +621,19 @@ Result<TeiInlines> tei_paragraph_inlines(TeiContext& context, std::size_t open, 
     if (tag.self_closing) return TeiInlines{{}, {}, open + 1, {}};
     Result<NestingDepth::Level> level = context.import.enter();
     if (!level) return std::move(level).error();
+    // The note bodies met before a part go to `notes` with it.
+    std::vector<Block> blocks;
+    TrimmedItemParts::Treatment treatment;
+    treatment.isolate_backslashes = false;
+    treatment.each_part = [&](std::vector<Inline>& part, std::size_t opens) {
+        parts.treat_part(part, opens);
+        for (Block& note : blocks) notes.push(std::move(note));
+        blocks.clear();
+    };
+    treatment.each_rest = [&](std::vector<Inline>& rest) { parts.treat_rest(rest); };
+    TrimmedItemParts items(&parts.parts_sink(), std::move(treatment));
     InlineWalk walk(context, tag.name);
-    walk.hand_on_parts(parts, notes);
+    walk.hand_on_parts(items, blocks);
     return walk.run(open + 1);
 }
 

@@ -27,10 +27,11 @@ Result<TeiInlines> import_tei_inlines(TeiContext& context, std::size_t start, st
 Result<TeiInlines> tei_element_inlines(TeiContext& context, std::size_t open);
 
 // tei_element_inlines of a paragraph at a level whose blocks are handed on
-// as they come: its tokens are let go of as they are read, and its first
-// items go to `parts` in parts, the note bodies met before the last part
-// into `notes` (bytes, not trees: a paragraph may hold very many), those
-// after it to the blocks given with the rest.
+// as they come: its tokens are let go of as they are read, and its items go
+// to `parts` in parts, an endo-simmere holding most of them open across
+// parts; the note bodies met before the last part go into `notes` (bytes,
+// not trees: a paragraph may hold very many), those after it to the blocks
+// given with the rest.
 Result<TeiInlines> tei_paragraph_inlines(TeiContext& context, std::size_t open, TeiParagraphParts& parts,
                                          CompactBlocks& notes);
 

@@ -100,12 +100,8 @@ public:
 
     void block(Block&& block) override {
         normalize_tei_milestones(block, milestones_);
-        if (std::exchange(parted_, false)) {
-            // The rest of a paragraph in parts, after the texts held back.
-            std::vector<Inline>& rest = std::get<Block::Paragraph>(block.node).inlines;
-            if (held_) rest.insert(rest.begin(), Inline::Text{std::move(*held_)});
-            held_.reset();
-        }
+        // The rest of a paragraph in parts, after the texts held back.
+        if (held_) take_held(std::get<Block::Paragraph>(block.node).inlines);
         sink_.block(std::move(block));
     }
 
@@ -118,14 +114,15 @@ public:
 
     void close() override { sink_.close(); }
 
+    ImportSink& parts_sink() override { return sink_; }
     // A milestone met before becomes a space, so a part may end in text
-    // once normalized: its last texts wait for the next part or the rest,
-    // as one text (texts side by side are written as one).
-    void paragraph_part(std::vector<Inline>& part) override {
-        parted_ = true;
+    // once normalized: its last texts wait for what comes next in its list
+    // (the next part, the rest of its item or of the paragraph), as one
+    // text (texts side by side are written as one). A part that opens items
+    // ends in none (see tei_paragraph_inlines).
+    void treat_part(std::vector<Inline>& part, std::size_t) override {
         normalize_tei_milestone_inlines(part, milestones_);
-        if (held_) part.insert(part.begin(), Inline::Text{std::move(*held_)});
-        held_.reset();
+        take_held(part);
         std::size_t end = part.size();
         while (end > 0 && part[end - 1].kind() == InlineKind::Text) --end;
         if (end < part.size()) {
@@ -133,15 +130,21 @@ public:
             for (std::size_t k = end; k < part.size(); ++k) *held_ += std::get<Inline::Text>(part[k].node).text;
         }
         part.resize(end);
-        if (!part.empty()) sink_.paragraph_part(part);
     }
-    bool in_paragraph_parts() const override { return parted_; }
+    void treat_rest(std::vector<Inline>& rest) override {
+        normalize_tei_milestone_inlines(rest, milestones_);
+        take_held(rest);
+    }
 
 private:
+    void take_held(std::vector<Inline>& list) {
+        if (held_) list.insert(list.begin(), Inline::Text{std::move(*held_)});
+        held_.reset();
+    }
+
     ImportSink& sink_;
     TeiMilestoneState milestones_;
-    bool parted_ = false;        // the paragraph being read has had a part
-    std::optional<std::string> held_;  // the texts that ended its parts so far
+    std::optional<std::string> held_;  // the texts that ended the last part
 };
 
 // One start tag of the top level at `index`: the blocks of the body go to
