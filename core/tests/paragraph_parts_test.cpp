@@ -230,8 +230,9 @@ TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
     EXPECT_TRUE(first.empty());
 }
 
-// A long poem goes in parts of a bounded number of lines, its strophes
-// going on across parts; written as they come, they give the whole text.
+// A long poem (or another line block read a line at a time) goes in parts
+// of a bounded number of lines, its strophes going on across parts;
+// written as they come, they give the whole text.
 TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
     const std::string usx_strophes =
         repeated("<para style='q1'>x <char style='nd'>L</char></para><para style='b'/><para style='q2'>y</para>", 700);
@@ -242,6 +243,11 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
         {"osis", import_osis,
          osis_book("<lg>" + repeated("<l>x <hi type='bold'>L</hi></l><lg><l level='2'>y</l></lg>", 700) + "</lg><p>z</p>")},
+        // Org verses, in a quote too, and tables, read a line at a time.
+        {"org verse", import_org, "#+BEGIN_VERSE\n" + repeated(" a ~c~\n b\n\n\n", 700) + "#+END_VERSE\nz\n"},
+        {"org quoted verse", import_org,
+         "#+BEGIN_QUOTE\nq\n#+BEGIN_VERSE\n" + repeated("a /c/\n", 1500) + "#+END_VERSE\n#+END_QUOTE\n"},
+        {"org table", import_org, "x\n" + repeated("| a | ~b~ |\n|---+---|\n", 700) + "z\n"},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;
