@@ -11,13 +11,13 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/light_markup/block_loop.hpp"
+#include "endo/light_markup/lemma_parts.hpp"
 #include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/line_window.hpp"
 #include "endo/light_markup/org_inlines.hpp"
 #include "endo/scripture/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
-#include "endo/whitespace.hpp"
 #include "endo/writable.hpp"
 
 namespace ilvex {
@@ -345,10 +345,9 @@ std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_vie
     } else if (separator == std::string::npos) {
         write_paragraph_para(light_para("-", true, {}, taxis), text);
     } else {
-        Block::Para item = light_para("::", true, {}, taxis);
-        item.lemma = org_inlines(std::string_view(text).substr(0, separator));
-        trim_inlines(item.lemma);
-        write_paragraph_para(std::move(item), std::string_view(text).substr(separator + 4));
+        LemmaParts term(sink_, light_para("::", true, {}, taxis), true);
+        read_org_inlines(std::string_view(text).substr(0, separator), term.items());
+        write_paragraph_para(term.take(), std::string_view(text).substr(separator + 4));
     }
     return end;
 }
