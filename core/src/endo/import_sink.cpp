@@ -142,7 +142,9 @@ void ImportSink::paragraph_part_of_first(std::vector<Inline>& items, std::size_t
 }
 
 void ImportSink::lemma_start(Block&& head) {
-    if (!std::holds_alternative<Block::Para>(head.node)) throw std::logic_error("an importer gave a lemma in parts to no Para");
+    if (!std::holds_alternative<Block::Para>(head.node)) {
+        throw std::logic_error("an importer gave a lemma in parts to no Para");
+    }
     if (in_lemma_ || in_parts_) throw std::logic_error("an importer began a lemma inside the parts of another");
     if (!ascii_strings_) compose_strings(head);
     in_lemma_ = true;
