@@ -78,6 +78,11 @@ CASES = {
     "markdown quote lines": ("endo", "markdown", "> x\n", ">\n", "> y\n"),
     "markdown fence lines": ("endo", "markdown", "```\n", "\n", "```\n"),
     "org verse lines": ("endo", "org", "#+BEGIN_VERSE\nx\n", "\n", "y\n#+END_VERSE\n"),
+    "org verse marked lines": ("endo", "org", "#+BEGIN_VERSE\n", "a ~c~\n", "#+END_VERSE\n"),
+    "org table rows": ("endo", "org", "", "| a | b |\n", ""),
+    # One definition term.
+    "rst term": ("endo", "rst", "", "a ``c`` ", "\n   def\n"),
+    "org term": ("endo", "org", "- ", "a ~c~ ", " :: def\n"),
     # Imports that fail at the end of such a block, and other line ends.
     "html a < b (fails)": ("endo", "html", "<p>", "a < b ", ""),
     "bibtex open (fails)": ("endo", "bibtex", "@article{key,\n", "f = {x},\n", ""),

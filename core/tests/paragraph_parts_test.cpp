@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dendron/document.hpp"
@@ -53,6 +54,8 @@ public:
     bool parts_end_in_markup = true;
     std::size_t blocks_after_parts = 0;  // the first block given after parts: the paragraph's rest
     std::vector<std::size_t> verse_part_lines;
+    std::size_t lemma_starts = 0;
+    std::size_t opened_after_lemma = 0;  // Paras opened right after a lemma's parts
 
 private:
     void accept(Block&&) override {
@@ -67,6 +70,13 @@ private:
     }
     // An opening part ends in the item it opens.
     void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
+    void accept_lemma_start(const Block&) override {
+        ++lemma_starts;
+        in_lemma_ = true;
+    }
+    void accept_open(const Block&) override {
+        if (std::exchange(in_lemma_, false)) ++opened_after_lemma;
+    }
     void accept_verse_part(const Block& part, bool) override {
         std::size_t lines = 0;
         for (const Strophe& strophe : std::get<Block::Stichoi>(part.node).strophes) lines += strophe.size();
@@ -74,6 +84,7 @@ private:
     }
 
     bool in_paragraph_ = false;
+    bool in_lemma_ = false;
 };
 
 struct LongParagraph {
@@ -252,8 +263,57 @@ TEST(ParagraphParts, CollectorJoinsThePartsToTheRest) {
     EXPECT_TRUE(first.empty());
 }
 
-// A long poem goes in parts of a bounded number of lines, its strophes
-// going on across parts; written as they come, they give the whole text.
+// A term holding most of a document goes as its Para's lemma in parts, the
+// Para then opened with the rest, inside a quote or an item open too, and
+// from inside a span holding most of it; written as they come, the parts
+// give the whole text.
+TEST(ParagraphParts, LongTermsGoAsLemmaPartsBeforeTheirPara) {
+    const std::vector<LongParagraph> terms = {
+        {"org term", import_org, "- " + repeated(" a \\ ~c~ [fn:x]", 3000) + "  :: d\n- t :: e\n"},
+        {"org quoted term", import_org, "#+BEGIN_QUOTE\n- /" + repeated("a ~c~ ", 3000) + "b/ :: d\n#+END_QUOTE\n"},
+        {"rst term", import_rst, repeated("a\\ *c* ", 3000) + "\n   def\n\nt\n   e\n"},
+        {"rst nested term", import_rst, "- x\n\n  **" + repeated("a ``c`` ", 3000) + "**\n     def\n"},
+    };
+    for (const LongParagraph& term : terms) {
+        PartRecorder sink;
+        ASSERT_TRUE(term.importer(term.text, sink).ok()) << term.format;
+        EXPECT_EQ(sink.lemma_starts, 1u) << term.format;
+        EXPECT_EQ(sink.opened_after_lemma, 1u) << term.format;
+        EXPECT_GE(sink.part_sizes.size(), 2u) << term.format;
+        EXPECT_LE(*std::max_element(sink.part_sizes.begin(), sink.part_sizes.end()), 2 * ImportSink::part_items)
+            << term.format;
+        const std::string failure = check_streamed_import(term.importer, term.text, local_dialektoi().path());
+        EXPECT_TRUE(failure.empty()) << term.format << "\n" << failure.substr(0, 2000);
+    }
+}
+
+// A collector given a lemma's parts holds the Para they begin, the rest of
+// the lemma at its open, its body after; the paragraph of its body is no
+// rest of the parts.
+TEST(ParagraphParts, CollectorJoinsALemmasPartsAtItsOpen) {
+    const auto text = [](std::string s) { return Inline(Inline::Text{std::move(s)}); };
+    const Inline anchor = Inline::OnymAnchor{"a"};
+    const Block::Para head{true, "::", {}, {}, {}, {}, Taxis::absent()};
+    std::vector<Inline> first = {text("x"), anchor};
+    DocumentCollector collector;
+    collector.lemma_start(Block(head));
+    collector.paragraph_part(first);
+    Block::Para rest = head;
+    rest.lemma = {text("y")};
+    collector.open(std::move(rest));
+    EXPECT_FALSE(collector.in_paragraph_parts());
+    collector.block(Block::Paragraph{{text("z")}});
+    collector.close();
+    const std::vector<Block> blocks = std::move(collector).document().blocks;
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto& item = std::get<Block::Para>(blocks[0].node);
+    EXPECT_EQ(item.lemma, (std::vector<Inline>{text("x"), anchor, text("y")}));
+    EXPECT_EQ(item.children, (std::vector<Block>{Block::Paragraph{{text("z")}}}));
+}
+
+// A long poem (or another line block read a line at a time) goes in parts
+// of a bounded number of lines, its strophes going on across parts;
+// written as they come, they give the whole text.
 TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
     const std::string usx_strophes =
         repeated("<para style='q1'>x <char style='nd'>L</char></para><para style='b'/><para style='q2'>y</para>", 700);
@@ -264,6 +324,11 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
         {"osis", import_osis,
          osis_book("<lg>" + repeated("<l>x <hi type='bold'>L</hi></l><lg><l level='2'>y</l></lg>", 700) + "</lg><p>z</p>")},
+        // Org verses, in a quote too, and tables, read a line at a time.
+        {"org verse", import_org, "#+BEGIN_VERSE\n" + repeated(" a ~c~\n b\n\n\n", 700) + "#+END_VERSE\nz\n"},
+        {"org quoted verse", import_org,
+         "#+BEGIN_QUOTE\nq\n#+BEGIN_VERSE\n" + repeated("a /c/\n", 1500) + "#+END_VERSE\n#+END_QUOTE\n"},
+        {"org table", import_org, "x\n" + repeated("| a | ~b~ |\n|---+---|\n", 700) + "z\n"},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,14 @@ TEST(SchemeImport, PiecesOfLongBlocksArePassedOnRewritten) {
         ASSERT_TRUE(import_with_scheme(import_usfm, source, "vers", collector).ok());
         EXPECT_TRUE(std::move(collector).document() == *whole) << source.substr(0, 40);
     }
+}
+
+// No scripture importer gives a lemma in parts, which the pass would need
+// whole to know a book division's book: the sink refuses one.
+TEST(SchemeImport, ALemmaInPartsIsRefused) {
+    DocumentCollector collector;
+    SchemeSink sink("vers", collector);
+    EXPECT_THROW(sink.lemma_start(Block::Para{true, "::", {}, {}, {}, {}, Taxis::absent()}), std::logic_error);
 }
 
 }  // namespace

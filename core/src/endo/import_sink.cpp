@@ -21,16 +21,8 @@ std::vector<Block>* block_body(Block& block) {
 void ImportSink::block(Block&& block) {
     if (open_items_ > 0) throw std::logic_error("an importer ended a block with an item open");
     if (!ascii_strings_) compose_strings(block);
-    if (in_parts_) {
-        in_parts_ = false;
-        if (!parts_.empty()) {
-            // The rest of the paragraph after the parts gathered.
-            std::vector<Inline>& rest = std::get<Block::Paragraph>(block.node).inlines;
-            parts_.insert(parts_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
-            rest = std::move(parts_);
-            parts_ = {};
-        }
-    }
+    if (in_lemma_) throw std::logic_error("an importer gave a block before the Para of a lemma in parts");
+    if (in_parts_) end_parts(std::get<Block::Paragraph>(block.node).inlines);
     if (verse_parts_) {
         // The line block whose strophes came in parts, whole again.
         std::vector<Strophe>& rest = std::get<Block::Stichoi>(block.node).strophes;
@@ -43,6 +35,14 @@ void ImportSink::block(Block&& block) {
     } else {
         block_body(open_.back())->push_back(std::move(block));
     }
+}
+
+void ImportSink::end_parts(std::vector<Inline>& rest) {
+    in_parts_ = false;
+    if (parts_.empty()) return;
+    parts_.insert(parts_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    rest = std::move(parts_);
+    parts_ = {};
 }
 
 bool ImportSink::ends_part(const Inline& item) { return item.kind() != InlineKind::Text && !is_separator(item); }
@@ -141,9 +141,23 @@ void ImportSink::paragraph_part_of_first(std::vector<Inline>& items, std::size_t
     items = std::move(after);
 }
 
+void ImportSink::lemma_start(Block&& head) {
+    if (!std::holds_alternative<Block::Para>(head.node)) {
+        throw std::logic_error("an importer gave a lemma in parts to no Para");
+    }
+    if (in_lemma_ || in_parts_) throw std::logic_error("an importer began a lemma inside the parts of another");
+    if (!ascii_strings_) compose_strings(head);
+    in_lemma_ = true;
+    if (takes_pieces()) accept_lemma_start(head);
+}
+
 void ImportSink::open(Block&& block) {
     if (block_body(block) == nullptr) throw std::logic_error("an importer opened a block without a body");
     if (!ascii_strings_) compose_strings(block);
+    if (std::exchange(in_lemma_, false)) {
+        if (open_items_ > 0) throw std::logic_error("an importer ended a lemma with an item open");
+        end_parts(std::get<Block::Para>(block.node).lemma);
+    }
     if (takes_pieces()) accept_open(block);
     open_.push_back(std::move(block));
 }

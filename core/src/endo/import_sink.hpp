@@ -94,6 +94,16 @@ public:
     // How many items opened by opening_part are not closed yet.
     std::size_t open_items() const { return open_items_; }
 
+    // A Para whose lemma may hold most of a document, its lemma in parts:
+    // `lemma_start` with the Para as it opens (its lemma empty), then the
+    // lemma's first items as a paragraph's, through paragraph_part,
+    // opening_part and close_item, then open() with the Para holding the
+    // rest of its lemma (perhaps none), its body and close() as for any
+    // block opened. A sink that writes as it goes writes the Para's opener
+    // and each part at once; any other gathers the parts and gets the
+    // whole lemma at open().
+    void lemma_start(Block&& head);
+
     // The lines of a line block (a Stichoi) in parts, for an importer whose
     // poem may hold most of a document: each part the Stichoi as it opens
     // (its symbol and taxis) holding the next lines only, its first strophe
@@ -127,11 +137,15 @@ private:
     virtual void accept_opening_part(const std::vector<Inline>&, std::size_t) {}
     virtual void accept_item_end(const Inline&) {}
     virtual void accept_verse_part(const Block&, bool) {}
+    virtual void accept_lemma_start(const Block&) {}
 
     // Settles and composes the lists of a part, down its `opens` open items.
     void prepare_part(std::vector<Inline>& part, std::size_t opens);
     // The list the next part goes to in a sink that takes no pieces.
     std::vector<Inline>& gathered_list();
+    // Ends the parts of a paragraph or lemma whose rest is `rest`: in a
+    // sink that takes no pieces, the parts gathered go before it.
+    void end_parts(std::vector<Inline>& rest);
 
     std::vector<Block> open_;  // the blocks opened and not yet closed, innermost last
     // The parts of the paragraph being read, for a sink that takes none,
@@ -141,6 +155,7 @@ private:
     std::vector<Inline> gathered_open_;
     std::size_t open_items_ = 0;
     bool in_parts_ = false;
+    bool in_lemma_ = false;  // the parts are a lemma's, which open() ends
     // The strophes of the line block being read in parts, for a sink that
     // takes none.
     std::optional<std::vector<Strophe>> verse_parts_;

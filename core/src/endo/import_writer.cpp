@@ -61,6 +61,11 @@ void ImportWriter::accept_item_end(const Inline& item) { writer().close_item(ite
 
 void ImportWriter::accept_verse_part(const Block& part, bool continues) { writer().verse_part(part, continues); }
 
+void ImportWriter::accept_lemma_start(const Block& head) {
+    in_lemma_parts_ = true;
+    writer().lemma_start(head);
+}
+
 bool ImportWriter::accept_flat(const FlatInlines& inlines) { return writer().simple_paragraph(inlines); }
 
 bool ImportWriter::opened_as_line(const Block& block) {
@@ -76,8 +81,14 @@ bool ImportWriter::opened_as_line(const Block& block) {
     return true;
 }
 
+// A Para whose lemma came in parts is the writer's to open: it wrote its
+// opener and the lemma's first parts already.
 void ImportWriter::accept_open(const Block& block) {
-    if (opened_as_line(block)) return;
+    if (std::exchange(in_lemma_parts_, false)) {
+        in_paragraph_parts_ = false;
+    } else if (opened_as_line(block)) {
+        return;
+    }
     writer().open(block);
     closings_.emplace_back();
 }

@@ -46,6 +46,7 @@ private:
     void accept_opening_part(const std::vector<Inline>& part, std::size_t opens) override;
     void accept_item_end(const Inline& item) override;
     void accept_verse_part(const Block& part, bool continues) override;
+    void accept_lemma_start(const Block& head) override;
     // Writes the opening line of a Para of the common kind itself, keeping
     // its closing line for close; false for any other block.
     bool opened_as_line(const Block& block);
@@ -58,6 +59,7 @@ private:
     // opened as a line, or nothing where the writer opened it.
     std::vector<std::optional<std::string>> closings_;
     bool in_paragraph_parts_ = false;  // the writer has the first parts of a paragraph
+    bool in_lemma_parts_ = false;      // the writer has the opener and the first parts of a lemma
 };
 
 }  // namespace ilvex

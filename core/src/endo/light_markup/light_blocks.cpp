@@ -114,12 +114,11 @@ ItemParts paragraph_parts(ImportSink* sink, std::size_t heading_level) {
         // of the list, begins it.
         if (depth == 1 && heading_level != 0 && !list.empty()) keep_opener_apart(list, heading_level);
     };
-    // Each list of a part is complete as it stands: its texts ending in a
-    // backslash before markup are split off there.
-    const auto each_part = [](std::vector<Inline>& part, std::size_t opens) {
-        for (std::vector<Inline>* list : part_lists(part, opens)) isolate_trailing_backslashes(*list);
-    };
-    return ItemParts(sink, first_part, each_part);
+    return ItemParts(sink, first_part, isolate_part_backslashes);
+}
+
+void isolate_part_backslashes(std::vector<Inline>& part, std::size_t opens) {
+    for (std::vector<Inline>* list : part_lists(part, opens)) isolate_trailing_backslashes(*list);
 }
 
 Block::Para light_para(std::string_view symbol, bool mirrored, Suffix suffix, Taxis taxis) {

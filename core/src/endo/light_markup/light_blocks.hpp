@@ -73,6 +73,10 @@ void give_paragraph(ImportSink& sink, std::vector<Inline> inlines);
 // as the writer needs them in every list. A heading's (`heading_level` 1
 // to 6) keeps its opener apart from its text in the first part.
 ItemParts paragraph_parts(ImportSink* sink, std::size_t heading_level = 0);
+// Each list of a part (see ItemParts::EachPart) made complete as it stands:
+// its texts ending in a backslash before markup split off there, as the
+// writer needs them in every list.
+void isolate_part_backslashes(std::vector<Inline>& part, std::size_t opens);
 // What paragraph_block cuts from the start of a paragraph, cut from its
 // first items, which are not the whole paragraph.
 void trim_paragraph_start(std::vector<Inline>& inlines);

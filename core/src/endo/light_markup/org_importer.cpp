@@ -11,11 +11,13 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/light_markup/block_loop.hpp"
+#include "endo/light_markup/lemma_parts.hpp"
 #include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/line_window.hpp"
 #include "endo/light_markup/org_inlines.hpp"
-#include "endo/whitespace.hpp"
+#include "endo/scripture/poem.hpp"
+#include "endo/scripture/scripture_blocks.hpp"
 #include "endo/writable.hpp"
 
 namespace ilvex {
@@ -160,7 +162,7 @@ private:
 
     Result<std::size_t> read_keyword(LineRange lines, std::size_t i, std::string_view line);
     Result<std::size_t> read_quote(LineRange lines, std::size_t i, const BlockOpener& opener);
-    Block verse_block(LineRange lines, std::size_t begin, std::size_t end) const;
+    void write_verse(LineRange lines, std::size_t begin, std::size_t end);
     std::size_t read_table(LineRange lines, std::size_t i);
     std::size_t read_footnote(LineRange lines, std::size_t i, const FootnoteMarker& marker);
     std::size_t read_item(LineRange lines, std::size_t i, std::string_view first, Taxis taxis);
@@ -241,7 +243,7 @@ Result<std::size_t> OrgParser::read_keyword(LineRange lines, std::size_t i, std:
         const BlockOpener opener = block_opener(rest);
         Result<std::size_t> end = block_end(lines, i, opener);
         if (!end) return std::move(end).error();
-        sink_.block(verse_block(lines, i + 1, *end));
+        write_verse(lines, i + 1, *end);
         return *end + 1;
     }
     if (starts_with_ascii_ci(rest, "BEGIN_") || starts_with_ascii_ci(rest, "END_")) return unsupported();
@@ -265,42 +267,42 @@ Result<std::size_t> OrgParser::read_quote(LineRange lines, std::size_t i, const 
 }
 
 // Blank lines end strophes; every other line, untrimmed, is a verse line.
-// Each line is dropped once read.
-Block OrgParser::verse_block(LineRange lines, std::size_t begin, std::size_t end) const {
-    Block::Stichoi verse;
-    verse.symbol = "~";
-    Strophe strophe;
-    const auto end_strophe = [&] {
-        if (!strophe.empty()) verse.strophes.push_back(std::move(strophe));
-        strophe.clear();
-    };
+// Each line is dropped once read, and the lines go to the sink a few
+// hundred at a time: a verse may be most of the text.
+void OrgParser::write_verse(LineRange lines, std::size_t begin, std::size_t end) {
+    Poem verse(sink_);
     // Every line before the end line is there, found when the end was.
     for (std::size_t k = begin; k < end && lines.has(k); ++k) {
         if (is_blank(lines[k])) {
-            end_strophe();
+            verse.break_strophe();
         } else {
-            strophe.push_back(org_inlines(lines[k]));
+            verse.add_line(org_inlines(lines[k]), true);
         }
         lines.window.drop_before(k);
     }
-    end_strophe();
-    return verse;
+    std::vector<Block> blocks;
+    verse.close(blocks);
+    // A verse of no line is a line block all the same.
+    if (blocks.empty()) blocks.push_back(stichoi_block({}));
+    sink_.block(std::move(blocks.back()));
 }
 
 // The rows run to the first line that does not begin with "|" once its
-// leading white space is gone; each is kept as text, trimmed.
+// leading white space is gone; each is kept as text, trimmed, a line of
+// one strophe. Each row is dropped once read, and the rows go to the sink
+// a few hundred at a time.
 std::size_t OrgParser::read_table(LineRange lines, std::size_t i) {
-    Strophe rows;
+    Poem table(sink_, "|");
     std::size_t end = i;
     for (; lines.has(end) && is_table_line(lines[end]); ++end) {
         std::vector<Inline> row;
         row.emplace_back(Inline::Text{std::string(unicode::trim(lines[end]))});
-        rows.push_back(std::move(row));
+        table.add_line(std::move(row), true);
+        lines.window.drop_before(end);
     }
-    Block::Stichoi table;
-    table.symbol = "|";
-    table.strophes.push_back(std::move(rows));
-    sink_.block(std::move(table));
+    std::vector<Block> blocks;
+    table.close(blocks);
+    sink_.block(std::move(blocks.back()));
     return end;
 }
 
@@ -343,10 +345,9 @@ std::size_t OrgParser::read_item(LineRange lines, std::size_t i, std::string_vie
     } else if (separator == std::string::npos) {
         write_paragraph_para(light_para("-", true, {}, taxis), text);
     } else {
-        Block::Para item = light_para("::", true, {}, taxis);
-        item.lemma = org_inlines(std::string_view(text).substr(0, separator));
-        trim_inlines(item.lemma);
-        write_paragraph_para(std::move(item), std::string_view(text).substr(separator + 4));
+        LemmaParts term(sink_, light_para("::", true, {}, taxis), true);
+        read_org_inlines(std::string_view(text).substr(0, separator), term.items());
+        write_paragraph_para(term.take(), std::string_view(text).substr(separator + 4));
     }
     return end;
 }

@@ -11,6 +11,7 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/light_markup/block_loop.hpp"
+#include "endo/light_markup/lemma_parts.hpp"
 #include "endo/light_markup/light_blocks.hpp"
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/line_window.hpp"
@@ -148,11 +149,9 @@ Result<std::size_t> BlockParser::read_block(Lines lines, std::size_t i) {
     if (line.starts_with(indent)) return read_body(lines, i, i, indent, para(">"));
     if (lines.has(i + 1) && lines[i + 1].starts_with(indent)) {
         // A term and its definition.
-        Result<std::vector<Inline>> term = inlines(unicode::trim(line));
-        if (!term) return std::move(term).error();
-        Block::Para item = para("::");
-        item.lemma = std::move(term).value();
-        return read_body(lines, i + 1, i + 1, indent, std::move(item));
+        LemmaParts term(sink_, para("::"), false);
+        if (Status read = read_rst_inlines(unicode::trim(line), context_, term.items()); !read) return read.error();
+        return read_body(lines, i + 1, i + 1, indent, term.take());
     }
     return read_paragraph(lines, i);
 }

@@ -43,7 +43,7 @@ void Poem::hand_on() {
                            std::make_move_iterator(strophe_.begin() + static_cast<std::ptrdiff_t>(kept)));
         strophe_.erase(strophe_.begin(), strophe_.begin() + static_cast<std::ptrdiff_t>(kept));
     }
-    Block part = stichoi_block(std::move(lines));
+    Block part = stichoi_block(std::move(lines), symbol_);
     sink_.verse_part(part, continues_);
     continues_ = kept > 0;
     handed_ = true;
@@ -51,7 +51,7 @@ void Poem::hand_on() {
 }
 
 void Poem::close(std::vector<Block>& blocks) {
-    poetry_block(strophe_, strophes_, blocks);
+    poetry_block(strophe_, strophes_, blocks, symbol_);
     lines_ = 0;
     if (!std::exchange(handed_, false)) return;
     // The last lines go as a part too: the block then only ends the poem.

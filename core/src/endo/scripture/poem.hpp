@@ -2,20 +2,26 @@
 // strophes, until something that is no poetry ends the poem as one "~" line
 // block. A long poem goes to the sink in parts of a few hundred lines (see
 // ImportSink::verse_part) while it is the sink's next block, so that a
-// document of poetry is never held whole.
+// document of poetry is never held whole. Another line block read a line at
+// a time (an Org verse or table) is gathered the same way under its own
+// symbol.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/scripture/scripture_blocks.hpp"
 
 namespace ilvex {
 
 class Poem {
 public:
-    explicit Poem(ImportSink& sink) : sink_(sink) {}
+    // The line block is a Stichoi of `symbol` (see stichoi_block).
+    explicit Poem(ImportSink& sink, std::string_view symbol = poetry_symbol) : sink_(sink), symbol_(symbol) {}
 
     // Whether a line was read since the poem last ended.
     bool open() const { return !strophe_.empty() || !strophes_.empty(); }
@@ -39,6 +45,7 @@ private:
     void hand_on();
 
     ImportSink& sink_;
+    std::string symbol_;
     Strophe strophe_;
     std::vector<Strophe> strophes_;
     std::size_t lines_ = 0;  // the lines read and not handed on

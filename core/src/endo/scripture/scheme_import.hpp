@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,12 @@ private:
     void accept_item_end(const Inline& item) override { take({Piece::ItemEnd, Block::Paragraph{{item}}}); }
     void accept_verse_part(const Block& part, bool continues) override {
         take({Piece::VersePart, part, continues ? 1u : 0u});
+    }
+    // No scripture importer reads a lemma in parts: a book division's
+    // lemma names the book its marks are rewritten in, needed whole at its
+    // open.
+    void accept_lemma_start(const Block&) override {
+        throw std::logic_error("a scripture import gave a lemma in parts");
     }
 
     void take(Handed handed);

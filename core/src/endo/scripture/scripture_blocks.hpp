@@ -79,14 +79,17 @@ Inline typed_sim(std::string_view style, std::vector<Inline> inlines);
 Inline phrase(std::string_view genos, std::vector<Inline> children);
 Inline note(std::string_view kind, std::vector<Inline> children);
 
-// The "~" line block of these strophes.
-Block stichoi_block(std::vector<Strophe> strophes);
+// The "~" line block of these strophes (or one of another symbol, mirrored
+// and with no taxis as well).
+Block stichoi_block(std::vector<Strophe> strophes, std::string_view symbol = poetry_symbol);
 
 // Closes the poetry collected so far: moves a non-empty current strophe to
 // the strophe list, then, when that list is not empty, appends one "~"
 // block of it to `blocks` and empties it. With nothing collected it does
-// nothing, so callers call it before anything that ends poetry.
-void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks);
+// nothing, so callers call it before anything that ends poetry. The block
+// is one of `symbol` when given.
+void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks,
+                  std::string_view symbol = poetry_symbol);
 
 // Trims `children` and appends them as a "," phrase of `genos`, even when
 // nothing is left of them, apart from its neighbours as the children were
