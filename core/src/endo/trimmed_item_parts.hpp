@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "dendron/document.hpp"
@@ -30,7 +31,11 @@ public:
     enum class Trim { FirstText, BlankTexts };
 
     // With a null sink the whole paragraph is kept, as ItemParts keeps it.
-    explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed);
+    // `before_parts`, when given, is called just before the first part goes
+    // to the sink: for a list that is not a paragraph of its own, whose
+    // block the sink must be told of first.
+    explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed,
+                              std::function<void()> before_parts = {});
 
     // The list the items read next go to (see ItemParts::items).
     std::vector<Inline>& items() { return parts_.items(); }

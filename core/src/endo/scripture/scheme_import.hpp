@@ -40,11 +40,12 @@ private:
     // What the importer handed over: a whole block or a piece of one. The
     // items of a paragraph's part, and an item it closes, are held as a
     // Paragraph, so that they are searched and rewritten as one.
-    enum class Piece { Whole, Open, Child, Close, Part, ItemEnd, VersePart };
+    enum class Piece { Whole, Open, Child, Close, Part, ItemEnd, VersePart, VerseLineStart, VerseLineEnd };
     struct Handed {
         Piece piece;
         Block block;  // empty for Close
-        std::size_t opens = 0;  // of a Part; of a VersePart, whether it continues
+        std::size_t opens = 0;  // of a Part; of a VersePart or VerseLineStart, whether it continues
+        bool in_strophe = false;  // of a VerseLineStart
     };
 
     // Pieces are taken as they come: a block given while one is open is
@@ -66,6 +67,12 @@ private:
     void accept_item_end(const Inline& item) override { take({Piece::ItemEnd, Block::Paragraph{{item}}}); }
     void accept_verse_part(const Block& part, bool continues) override {
         take({Piece::VersePart, part, continues ? 1u : 0u});
+    }
+    void accept_verse_line_start(const Block& part, bool continues, bool in_strophe) override {
+        take({Piece::VerseLineStart, part, continues ? 1u : 0u, in_strophe});
+    }
+    void accept_verse_line_end(const std::vector<Inline>& rest) override {
+        take({Piece::VerseLineEnd, Block::Paragraph{rest}});
     }
 
     void take(Handed handed);
