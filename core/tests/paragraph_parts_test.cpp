@@ -287,6 +287,10 @@ TEST(ParagraphParts, LongVerseLinesComeInParts) {
          [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
          "\\id GEN\n\\c 1\n\\q1 a\n\\b\n\\q1 \\add " + repeated(" x \\+nd y\\+nd* ", 2000) +
              "\\add*\nmore \\nd m\\nd*\n\\v 2 b\n\\b\n\\b\n\\p e\n"},
+        // A line that grows by the text lines after it.
+        {"usfm text lines", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\q1\n" + repeated("x \\v 3 \\nd y\\nd*\n", 1000) + "\\q2 z\n"},
         {"usx", import_usx,
          [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usx, text, "kjv", sink); },
          usx + "<para style='q1'>a</para><para style='b'/><para style='q2'> " +

@@ -19,8 +19,21 @@ std::vector<Inline>* Poem::current_line() {
     return strophe_.empty() ? nullptr : &strophe_.back();
 }
 
+TrimmedItemParts* Poem::line_to_extend(bool next_block) {
+    if (!line_) {
+        if (strophe_.empty()) return nullptr;
+        line_.emplace(next_block ? &sink_ : nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept,
+                      [this] { start_line_parts(); });
+        line_->items() = std::move(strophe_.back());
+        strophe_.pop_back();
+    }
+    line_item_.reset();
+    return &*line_;
+}
+
 const Inline* Poem::lone_item_of_last_line() {
-    if (line_) return line_->items().empty() ? &*line_item_ : nullptr;
+    if (line_ && !line_->in_parts()) return line_->items().size() == 1 ? &line_->items().front() : nullptr;
+    if (line_) return line_->items().empty() && line_item_ ? &*line_item_ : nullptr;
     const std::vector<Inline>* last = nullptr;
     if (!strophe_.empty()) {
         last = &strophe_.back();
@@ -63,11 +76,17 @@ void Poem::start_line_parts() {
     lines_ = 0;
 }
 
-// The lines after it go on with its strophe.
+// A line taken up again and still short goes back to its strophe; the
+// lines after one that went in parts go on with its strophe.
 void Poem::finish_line() {
     if (!line_) return;
+    const bool parted = line_->in_parts();
     std::vector<Inline> rest = line_->take().inlines;
     line_.reset();
+    if (!parted) {
+        strophe_.push_back(std::move(rest));
+        return;
+    }
     sink_.verse_line_end(rest);
     continues_ = true;
 }

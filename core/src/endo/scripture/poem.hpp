@@ -26,6 +26,10 @@ public:
     // there is none, or a strophe break came after it. Of a line that went
     // to the sink in parts, the items after them.
     std::vector<Inline>* current_line();
+    // The same line, for the importer to add items to and then call its
+    // hand_on_if_ready(): with `next_block`, a line that grows long goes to
+    // the sink in parts as it grows.
+    TrimmedItemParts* line_to_extend(bool next_block);
     // The one item the last line read holds, a strophe break after it or
     // not (of a line in parts, as it opened, without its content); null
     // when there is no line or it holds more than one item.
@@ -63,7 +67,9 @@ private:
     bool handed_ = false;     // lines of the poem went to the sink
     bool continues_ = false;  // the first strophe held goes on from the last one handed on
     // The line being read through begin_line, and after end_line one that
-    // went in parts, until the next line; `line_item_` is what it opened.
+    // went in parts, or the last line taken up again by line_to_extend,
+    // until the next line; `line_item_` is what begin_line opened, while
+    // nothing was added after it.
     std::optional<TrimmedItemParts> line_;
     std::optional<Inline> line_item_;
 };

@@ -207,7 +207,7 @@ UsfmImporter::Unread UsfmImporter::chapter(std::string_view rest) {
 }
 
 Status UsfmImporter::text_line(std::string_view text) {
-    Inlines* const line = poem_.current_line();
+    TrimmedItemParts* const line = poem_.line_to_extend(next_block());
     if (line == nullptr) {
         if (!paragraph_) {
             std::string message = "stray text outside a paragraph: ";
@@ -218,12 +218,13 @@ Status UsfmImporter::text_line(std::string_view text) {
     }
     Result<Inlines> more = inlines(unicode::trim(text));
     if (!more) return std::move(more).error();
-    Inlines& last = *line;
+    Inlines& last = line->items();
     if (Inline::EndoSimmere* empty = empty_line_phrase(last)) {
         empty->children = std::move(more).value();
     } else {
         last.emplace_back(Inline::Text{" "});
         append(last, std::move(more).value());
+        line->hand_on_if_ready();
     }
     return {};
 }
