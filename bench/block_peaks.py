@@ -61,6 +61,12 @@ CASES = {
                       "</char></para></usx>"),
     "osis <hi>...": ("endo", "osis", OSIS[0] + "<p><hi type='bold'>", "a<hi type='italic'>n</hi>",
                      "</hi></p>" + OSIS[1]),
+    # One verse line holding the poem, or growing by the text lines after it.
+    "usfm \\q1 ...": ("endo", "usfm", "\\id GEN\n\\c 1\n\\q1 ", "x \\nd y\\nd* ", "\n"),
+    "usfm \\q1 \\add...": ("endo", "usfm", "\\id GEN\n\\c 1\n\\q1 \\add ", "x \\nd y\\nd* ", "\\add*\n"),
+    "usfm \\q1 text lines": ("endo", "usfm", "\\id GEN\n\\c 1\n\\q1\n", "word \\nd y\\nd*\n", ""),
+    "usx q1 para": ("endo", "usx", USX + "<para style='q1'>", "x<char style='nd'>y</char>", "</para></usx>"),
+    "osis <l>": ("endo", "osis", OSIS[0] + "<lg><l>", "a<hi type='bold'>n</hi>", "</l></lg>" + OSIS[1]),
     # A long paragraph nested in a block.
     "djot list item": ("endo", "djot", "- ", "a `c` ", "b\n"),
     "rst list item": ("endo", "rst", "- ", "a ``c`` ", "b\n"),

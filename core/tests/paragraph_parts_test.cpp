@@ -22,6 +22,7 @@
 #include "endo/light_markup/org_importer.hpp"
 #include "endo/light_markup/rst_importer.hpp"
 #include "endo/scripture/osis_importer.hpp"
+#include "endo/scripture/scheme_import.hpp"
 #include "endo/scripture/usfm_importer.hpp"
 #include "endo/scripture/usx_importer.hpp"
 #include "endo/tei/tei_importer.hpp"
@@ -56,6 +57,7 @@ public:
     std::vector<std::size_t> verse_part_lines;
     std::size_t lemma_starts = 0;
     std::size_t opened_after_lemma = 0;  // Paras opened right after a lemma's parts
+    std::size_t verse_lines_in_parts = 0;
 
 private:
     void accept(Block&&) override {
@@ -81,6 +83,11 @@ private:
         std::size_t lines = 0;
         for (const Strophe& strophe : std::get<Block::Stichoi>(part.node).strophes) lines += strophe.size();
         verse_part_lines.push_back(lines);
+    }
+    // The rest of a verse line in parts ends it, not a paragraph.
+    void accept_verse_line_end(const std::vector<Inline>&) override {
+        ++verse_lines_in_parts;
+        in_paragraph_ = false;
     }
 
     bool in_paragraph_ = false;
@@ -338,6 +345,83 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         EXPECT_LE(*std::max_element(lines.begin(), lines.end()), 512u) << poem.format;
         const std::string failure = check_streamed_import(poem.importer, poem.text, local_dialektoi().path());
         EXPECT_TRUE(failure.empty()) << poem.format << "\n" << failure.substr(0, 2000);
+    }
+}
+
+// One long verse line goes in bounded parts between the lines around it,
+// a strophe break before or after it or none; written as they come, they
+// give the whole text, with a milestone scheme too.
+TEST(ParagraphParts, LongVerseLinesComeInParts) {
+    struct LongLine {
+        const char* format;
+        StreamingImporter importer;
+        StreamingImporter with_scheme;
+        std::string text;
+    };
+    const std::string usx = "<usx version='3.0'><book code='GEN'/>";
+    const std::vector<LongLine> lines = {
+        {"usfm", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\q1 " + repeated("x \\v 3 \\nd y\\nd* ", 1000) + "\n" +
+             repeated("\\q2 z\n", 600) + "\\b\n\\q1 w\n"},
+        {"usfm style and text after", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\b\n\\q1 \\add " + repeated(" x \\+nd y\\+nd* ", 2000) +
+             "\\add*\nmore \\nd m\\nd*\n\\v 2 b\n\\b\n\\b\n\\p e\n"},
+        // A line that grows by the text lines after it.
+        {"usfm text lines", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\q1\n" + repeated("x \\v 3 \\nd y\\nd*\n", 1000) + "\\q2 z\n"},
+        {"usx", import_usx,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usx, text, "kjv", sink); },
+         usx + "<para style='q1'>a</para><para style='b'/><para style='q2'> " +
+             repeated("x <char style='nd'>y</char> <verse number='2'/>", 1000) +
+             " </para><para style='q1'>z</para></usx>"},
+        {"osis", import_osis,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_osis, text, "kjv", sink); },
+         osis_book("<lg><l>a</l><l level='2'> " + repeated("x <hi type='bold'> y </hi> ", 2000) +
+                   "</l></lg><lg><l>z</l></lg><p>e</p>")},
+    };
+    for (const LongLine& line : lines) {
+        PartRecorder sink;
+        ASSERT_TRUE(line.importer(line.text, sink).ok()) << line.format;
+        EXPECT_EQ(sink.verse_lines_in_parts, 1u) << line.format;
+        EXPECT_GE(sink.part_sizes.size(), 2u) << line.format;
+        EXPECT_LE(*std::max_element(sink.part_sizes.begin(), sink.part_sizes.end()), 2 * ImportSink::part_items)
+            << line.format;
+        for (const StreamingImporter importer : {line.importer, line.with_scheme}) {
+            const std::string failure = check_streamed_import(importer, line.text, local_dialektoi().path());
+            EXPECT_TRUE(failure.empty()) << line.format << "\n" << failure.substr(0, 2000);
+        }
+    }
+}
+
+// A collector given a verse line in parts puts it into the strophe it goes
+// on with, or a new one, and the lines after it into its strophe.
+TEST(ParagraphParts, CollectorPutsAVerseLineInPartsIntoItsStrophe) {
+    const auto line = [](std::string s) { return std::vector<Inline>{Inline::Text{std::move(s)}}; };
+    const Inline anchor = Inline::OnymAnchor{"a"};
+    const auto verse = [](std::vector<Strophe> strophes) {
+        return Block(Block::Stichoi{true, "~", {}, std::move(strophes), {}, {}, Taxis::absent()});
+    };
+    const std::vector<Inline> long_line = {Inline::Text{"x"}, anchor, Inline::Text{"y"}};
+    for (const bool in_strophe : {true, false}) {
+        DocumentCollector collector;
+        Block first = verse({{line("a"), line("b")}});
+        collector.verse_line_start(first, false, in_strophe);
+        std::vector<Inline> part = {Inline::Text{"x"}, anchor};
+        collector.paragraph_part(part);
+        std::vector<Inline> rest = line("y");
+        collector.verse_line_end(rest);
+        Block next = verse({{line("c")}});
+        collector.verse_part(next, true);
+        collector.block(verse({}));
+        const std::vector<Block> blocks = std::move(collector).document().blocks;
+        ASSERT_EQ(blocks.size(), 1u);
+        const std::vector<Strophe> expected =
+            in_strophe ? std::vector<Strophe>{{line("a"), line("b"), long_line, line("c")}}
+                       : std::vector<Strophe>{{line("a"), line("b")}, {long_line, line("c")}};
+        EXPECT_EQ(std::get<Block::Stichoi>(blocks[0].node).strophes, expected) << in_strophe;
     }
 }
 

@@ -125,6 +125,33 @@ void ImportSink::verse_part(Block& part, bool continues) {
     verse_parts_->insert(verse_parts_->end(), std::make_move_iterator(next), std::make_move_iterator(strophes.end()));
 }
 
+void ImportSink::verse_line_start(Block& part, bool continues, bool in_strophe) {
+    if (takes_pieces()) {
+        if (!ascii_strings_) compose_strings(part);
+        accept_verse_line_start(part, continues, in_strophe);
+    } else {
+        verse_part(part, continues);
+        line_in_strophe_ = in_strophe;
+    }
+    in_parts_ = true;
+}
+
+void ImportSink::verse_line_end(std::vector<Inline>& rest) {
+    if (open_items_ > 0) throw std::logic_error("an importer ended a verse line with an item open");
+    if (!ascii_strings_) compose_strings(rest);
+    in_parts_ = false;
+    if (takes_pieces()) {
+        accept_verse_line_end(rest);
+        return;
+    }
+    // The line is whole again: its parts gathered, then the rest.
+    parts_.insert(parts_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    std::vector<Strophe>& strophes = *verse_parts_;
+    if (!line_in_strophe_ || strophes.empty()) strophes.emplace_back();
+    strophes.back().push_back(std::move(parts_));
+    parts_ = {};
+}
+
 std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {
     const std::size_t size = items.size();
     if (size < part_items + 2) return 0;

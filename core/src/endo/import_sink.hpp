@@ -113,6 +113,16 @@ public:
     // each part at once; any other gathers the strophes and gets the whole
     // block at its block().
     void verse_part(Block& part, bool continues);
+    // One line of a line block in parts too, for an importer whose line may
+    // hold most of a document: `verse_line_start` with the block as
+    // verse_part takes it, holding the lines read before the long one
+    // (perhaps none); the long line then begins a strophe, or goes on with
+    // the last strophe given when `in_strophe`. Its items come as a
+    // paragraph's (paragraph_part, opening_part, close_item), and
+    // `verse_line_end` brings the rest of them, which the sink moves from.
+    // The lines after it go on with its strophe.
+    void verse_line_start(Block& part, bool continues, bool in_strophe);
+    void verse_line_end(std::vector<Inline>& rest);
 
     // Told by an importer whose every string is a piece of an ASCII source
     // or an ASCII constant of its own: such strings are in NFC already, and
@@ -138,6 +148,8 @@ private:
     virtual void accept_item_end(const Inline&) {}
     virtual void accept_verse_part(const Block&, bool) {}
     virtual void accept_lemma_start(const Block&) {}
+    virtual void accept_verse_line_start(const Block&, bool, bool) {}
+    virtual void accept_verse_line_end(const std::vector<Inline>&) {}
 
     // Settles and composes the lists of a part, down its `opens` open items.
     void prepare_part(std::vector<Inline>& part, std::size_t opens);
@@ -159,6 +171,7 @@ private:
     // The strophes of the line block being read in parts, for a sink that
     // takes none.
     std::optional<std::vector<Strophe>> verse_parts_;
+    bool line_in_strophe_ = false;  // the line in parts goes on with the last strophe gathered
     bool ascii_strings_ = false;
 };
 

@@ -66,6 +66,16 @@ void ImportWriter::accept_lemma_start(const Block& head) {
     writer().lemma_start(head);
 }
 
+void ImportWriter::accept_verse_line_start(const Block& part, bool continues, bool in_strophe) {
+    writer().verse_line_start(part, continues, in_strophe);
+}
+
+// The rest of the line ends it, not a paragraph.
+void ImportWriter::accept_verse_line_end(const std::vector<Inline>& rest) {
+    in_paragraph_parts_ = false;
+    writer().verse_line_end(rest);
+}
+
 bool ImportWriter::accept_flat(const FlatInlines& inlines) { return writer().simple_paragraph(inlines); }
 
 bool ImportWriter::opened_as_line(const Block& block) {

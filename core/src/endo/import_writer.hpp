@@ -47,6 +47,8 @@ private:
     void accept_item_end(const Inline& item) override;
     void accept_verse_part(const Block& part, bool continues) override;
     void accept_lemma_start(const Block& head) override;
+    void accept_verse_line_start(const Block& part, bool continues, bool in_strophe) override;
+    void accept_verse_line_end(const std::vector<Inline>& rest) override;
     // Writes the opening line of a Para of the common kind itself, keeping
     // its closing line for close; false for any other block.
     bool opened_as_line(const Block& block);

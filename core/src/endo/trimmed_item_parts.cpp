@@ -6,8 +6,13 @@
 
 namespace ilvex {
 
-TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Trim trim, Edges paragraph)
-    : parts_(sink, {}, [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }),
+TrimmedItemParts::TrimmedItemParts(ImportSink* sink, Trim trim, Edges paragraph, std::function<void()> before_parts)
+    : parts_(sink,
+             // The paragraph's own list goes with the first part, and only then.
+             [before = std::move(before_parts)](std::vector<Inline>&, std::size_t depth) {
+                 if (depth == 0 && before) before();
+             },
+             [this](std::vector<Inline>& part, std::size_t opens) { treat_part(part, opens); }),
       trim_(trim),
       edges_{paragraph} {}
 

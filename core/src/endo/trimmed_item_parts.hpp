@@ -44,7 +44,11 @@ public:
     };
 
     // With a null sink the whole paragraph is kept, as ItemParts keeps it.
-    explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed);
+    // `before_parts`, when given, is called just before the first part goes
+    // to the sink: for a list that is not a paragraph of its own, whose
+    // block the sink must be told of first.
+    explicit TrimmedItemParts(ImportSink* sink, Trim trim = Trim::FirstText, Edges paragraph = Edges::Trimmed,
+                              std::function<void()> before_parts = {});
     // The first texts trimmed, the paragraph's list trimmed alone, and the
     // lists treated as `treatment` says.
     TrimmedItemParts(ImportSink* sink, Treatment treatment);

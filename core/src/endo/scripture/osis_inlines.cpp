@@ -231,13 +231,11 @@ Result<std::size_t> read_osis_line_group(const TokenWalk& walk, std::size_t star
             if (open->self_closing) continue;
             std::string genos = "q";
             genos += attribute_value(open->attrs, "level").value_or("1");
-            TrimmedItemParts line(nullptr, TrimmedItemParts::Trim::BlankTexts);
+            TrimmedItemParts& line = poem.begin_line(phrase(genos, {}), TrimmedItemParts::Edges::Trimmed, next_block);
             Result<std::size_t> after = read_osis_inlines(walk, line, i, "l");
             if (!after) return after;
             i = after.value();
-            std::vector<Inline> items;
-            items.push_back(phrase(genos, std::move(line.take().inlines)));
-            poem.add_line(std::move(items), next_block);
+            poem.end_line(next_block);
             continue;
         }
         if (open != nullptr && open->name == "lg") {

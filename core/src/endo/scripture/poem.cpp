@@ -14,19 +14,94 @@ constexpr std::size_t part_lines = 256;
 
 }  // namespace
 
-std::vector<Inline>* Poem::last_line() {
-    if (!strophe_.empty()) return &strophe_.back();
-    if (!strophes_.empty() && !strophes_.back().empty()) return &strophes_.back().back();
-    return nullptr;
+std::vector<Inline>* Poem::current_line() {
+    if (line_) return &line_->items();
+    return strophe_.empty() ? nullptr : &strophe_.back();
+}
+
+TrimmedItemParts* Poem::line_to_extend(bool next_block) {
+    if (!line_) {
+        if (strophe_.empty()) return nullptr;
+        line_.emplace(next_block ? &sink_ : nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept,
+                      [this] { start_line_parts(); });
+        line_->items() = std::move(strophe_.back());
+        strophe_.pop_back();
+    }
+    line_item_.reset();
+    return &*line_;
+}
+
+const Inline* Poem::lone_item_of_last_line() {
+    if (line_ && !line_->in_parts()) return line_->items().size() == 1 ? &line_->items().front() : nullptr;
+    if (line_) return line_->items().empty() && line_item_ ? &*line_item_ : nullptr;
+    const std::vector<Inline>* last = nullptr;
+    if (!strophe_.empty()) {
+        last = &strophe_.back();
+    } else if (!strophes_.empty() && !strophes_.back().empty()) {
+        last = &strophes_.back().back();
+    }
+    return last != nullptr && last->size() == 1 ? &last->front() : nullptr;
+}
+
+TrimmedItemParts& Poem::begin_line(Inline&& opened, TrimmedItemParts::Edges edges, bool next_block) {
+    finish_line();
+    line_item_ = opened;
+    line_.emplace(next_block ? &sink_ : nullptr, TrimmedItemParts::Trim::BlankTexts, TrimmedItemParts::Edges::Kept,
+                  [this] { start_line_parts(); });
+    line_->open(std::move(opened), edges);
+    return *line_;
+}
+
+// A line that went in parts stays, for the importer to add to; any other
+// is added as a whole.
+void Poem::end_line(bool next_block) {
+    line_->close();
+    if (line_->in_parts()) return;
+    std::vector<Inline> line = line_->take().inlines;
+    line_.reset();
+    add_line(std::move(line), next_block);
+}
+
+void Poem::start_line_parts() {
+    // With no line held, the strophe goes on from the last line handed on
+    // unless a break came after it.
+    const bool in_strophe = !strophe_.empty() || (strophes_.empty() && continues_);
+    std::vector<Strophe> lines = std::move(strophes_);
+    strophes_.clear();
+    if (!strophe_.empty()) lines.push_back(std::move(strophe_));
+    strophe_.clear();
+    Block part = stichoi_block(std::move(lines), symbol_);
+    sink_.verse_line_start(part, continues_, in_strophe);
+    handed_ = true;
+    lines_ = 0;
+}
+
+// A line taken up again and still short goes back to its strophe; the
+// lines after one that went in parts go on with its strophe.
+void Poem::finish_line() {
+    if (!line_) return;
+    const bool parted = line_->in_parts();
+    std::vector<Inline> rest = line_->take().inlines;
+    line_.reset();
+    if (!parted) {
+        strophe_.push_back(std::move(rest));
+        return;
+    }
+    sink_.verse_line_end(rest);
+    continues_ = true;
 }
 
 void Poem::add_line(std::vector<Inline> line, bool next_block) {
+    finish_line();
     strophe_.push_back(std::move(line));
     if (++lines_ >= part_lines && next_block) hand_on();
 }
 
+// After a line that went in parts, the strophe it goes on with is the
+// sink's alone.
 bool Poem::break_strophe() {
-    if (strophe_.empty()) return false;
+    finish_line();
+    if (strophe_.empty()) return std::exchange(continues_, false);
     strophes_.push_back(std::move(strophe_));
     strophe_.clear();
     return true;
@@ -51,10 +126,14 @@ void Poem::hand_on() {
 }
 
 void Poem::close(std::vector<Block>& blocks) {
+    finish_line();
+    const std::size_t before = blocks.size();
     poetry_block(strophe_, strophes_, blocks, symbol_);
     lines_ = 0;
     if (!std::exchange(handed_, false)) return;
-    // The last lines go as a part too: the block then only ends the poem.
+    // The last lines go as a part too: the block then only ends the poem,
+    // holding no strophes when a line in parts was its last.
+    if (blocks.size() == before) blocks.push_back(stichoi_block({}, symbol_));
     Block& poem = blocks.back();
     sink_.verse_part(poem, continues_);
     std::get<Block::Stichoi>(poem.node).strophes.clear();

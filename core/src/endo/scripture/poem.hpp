@@ -2,12 +2,14 @@
 // strophes, until something that is no poetry ends the poem as one "~" line
 // block. A long poem goes to the sink in parts of a few hundred lines (see
 // ImportSink::verse_part) while it is the sink's next block, so that a
-// document of poetry is never held whole. Another line block read a line at
-// a time (an Org verse or table) is gathered the same way under its own
+// document of poetry is never held whole; a long line goes in parts itself
+// (see ImportSink::verse_line_start). Another line block read a line at a
+// time (an Org verse or table) is gathered the same way under its own
 // symbol.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
+#include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
 
@@ -24,12 +27,27 @@ public:
     explicit Poem(ImportSink& sink, std::string_view symbol = poetry_symbol) : sink_(sink), symbol_(symbol) {}
 
     // Whether a line was read since the poem last ended.
-    bool open() const { return !strophe_.empty() || !strophes_.empty(); }
+    bool open() const { return !strophe_.empty() || !strophes_.empty() || handed_ || line_; }
     // The last line read, which the importer may still add to; null when
-    // there is none, or a strophe break came after it.
-    std::vector<Inline>* current_line() { return strophe_.empty() ? nullptr : &strophe_.back(); }
-    // The last line read, a strophe break after it or not; null when none.
-    std::vector<Inline>* last_line();
+    // there is none, or a strophe break came after it. Of a line that went
+    // to the sink in parts, the items after them.
+    std::vector<Inline>* current_line();
+    // The same line, for the importer to add items to and then call its
+    // hand_on_if_ready(): with `next_block`, a line that grows long goes to
+    // the sink in parts as it grows.
+    TrimmedItemParts* line_to_extend(bool next_block);
+    // The one item the last line read holds, a strophe break after it or
+    // not (of a line in parts, as it opened, without its content); null
+    // when there is no line or it holds more than one item.
+    const Inline* lone_item_of_last_line();
+
+    // Begins a line whose items the importer reads into the list given,
+    // `opened` (a phrase, say, with no content yet) open in it with its
+    // edges treated as `edges` says; end_line then closes it. With
+    // `next_block`, a long line goes to the sink in parts as it is read,
+    // after the lines before it.
+    TrimmedItemParts& begin_line(Inline&& opened, TrimmedItemParts::Edges edges, bool next_block);
+    void end_line(bool next_block);
 
     // Adds a line to the current strophe. With `next_block`, the poem is the
     // sink's next block (nothing waits before it), and the lines read before
@@ -43,6 +61,10 @@ public:
 
 private:
     void hand_on();
+    // Hands on the lines read before the line that begins to go in parts.
+    void start_line_parts();
+    // Ends the line that went in parts with the items read after them.
+    void finish_line();
 
     ImportSink& sink_;
     std::string symbol_;
@@ -51,6 +73,12 @@ private:
     std::size_t lines_ = 0;  // the lines read and not handed on
     bool handed_ = false;     // lines of the poem went to the sink
     bool continues_ = false;  // the first strophe held goes on from the last one handed on
+    // The line being read through begin_line, and after end_line one that
+    // went in parts, or the last line taken up again by line_to_extend,
+    // until the next line; `line_item_` is what begin_line opened, while
+    // nothing was added after it.
+    std::optional<TrimmedItemParts> line_;
+    std::optional<Inline> line_item_;
 };
 
 }  // namespace ilvex

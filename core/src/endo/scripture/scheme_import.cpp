@@ -64,6 +64,12 @@ void SchemeSink::pass_on(Handed handed, bool move) {
         case Piece::VersePart:
             target_.verse_part(handed.block, handed.opens != 0);
             return;
+        case Piece::VerseLineStart:
+            target_.verse_line_start(handed.block, handed.opens != 0, handed.in_strophe);
+            return;
+        case Piece::VerseLineEnd:
+            target_.verse_line_end(*items);
+            return;
         default:
             target_.block(std::move(handed.block));
             return;

@@ -41,11 +41,12 @@ private:
     // What the importer handed over: a whole block or a piece of one. The
     // items of a paragraph's part, and an item it closes, are held as a
     // Paragraph, so that they are searched and rewritten as one.
-    enum class Piece { Whole, Open, Child, Close, Part, ItemEnd, VersePart };
+    enum class Piece { Whole, Open, Child, Close, Part, ItemEnd, VersePart, VerseLineStart, VerseLineEnd };
     struct Handed {
         Piece piece;
         Block block;  // empty for Close
-        std::size_t opens = 0;  // of a Part; of a VersePart, whether it continues
+        std::size_t opens = 0;  // of a Part; of a VersePart or VerseLineStart, whether it continues
+        bool in_strophe = false;  // of a VerseLineStart
     };
 
     // Pieces are taken as they come: a block given while one is open is
@@ -73,6 +74,11 @@ private:
     // open.
     void accept_lemma_start(const Block&) override {
         throw std::logic_error("a scripture import gave a lemma in parts");
+    void accept_verse_line_start(const Block& part, bool continues, bool in_strophe) override {
+        take({Piece::VerseLineStart, part, continues ? 1u : 0u, in_strophe});
+    }
+    void accept_verse_line_end(const std::vector<Inline>& rest) override {
+        take({Piece::VerseLineEnd, Block::Paragraph{rest}});
     }
 
     void take(Handed handed);

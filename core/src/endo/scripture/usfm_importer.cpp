@@ -75,13 +75,12 @@ void append(Inlines& out, Inlines&& more) {
     out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-// A poetry line that is one "," phrase; `empty_only` asks for one that has
-// no children yet (a marker alone on its line, which the next text fills).
-Inline::EndoSimmere* line_phrase(Inlines& line, bool empty_only) {
+// A poetry line that is one "," phrase with no children yet (a marker
+// alone on its line, which the next text fills).
+Inline::EndoSimmere* empty_line_phrase(Inlines& line) {
     if (line.size() != 1) return nullptr;
     auto* phrase = std::get_if<Inline::EndoSimmere>(&line.front().node);
-    if (phrase == nullptr || phrase->symbol != phrase_symbol) return nullptr;
-    if (empty_only && !phrase->children.empty()) return nullptr;
+    if (phrase == nullptr || phrase->symbol != phrase_symbol || !phrase->children.empty()) return nullptr;
     return phrase;
 }
 
@@ -208,7 +207,7 @@ UsfmImporter::Unread UsfmImporter::chapter(std::string_view rest) {
 }
 
 Status UsfmImporter::text_line(std::string_view text) {
-    Inlines* const line = poem_.current_line();
+    TrimmedItemParts* const line = poem_.line_to_extend(next_block());
     if (line == nullptr) {
         if (!paragraph_) {
             std::string message = "stray text outside a paragraph: ";
@@ -219,20 +218,22 @@ Status UsfmImporter::text_line(std::string_view text) {
     }
     Result<Inlines> more = inlines(unicode::trim(text));
     if (!more) return std::move(more).error();
-    Inlines& last = *line;
-    if (Inline::EndoSimmere* empty = line_phrase(last, true)) {
+    Inlines& last = line->items();
+    if (Inline::EndoSimmere* empty = empty_line_phrase(last)) {
         empty->children = std::move(more).value();
     } else {
         last.emplace_back(Inline::Text{" "});
         append(last, std::move(more).value());
+        line->hand_on_if_ready();
     }
     return {};
 }
 
 std::string UsfmImporter::inherited_level() {
-    if (Inlines* source = poem_.last_line()) {
-        const Inline::EndoSimmere* phrase = line_phrase(*source, false);
-        if (phrase != nullptr && phrase->suffix.genoses.size() == 1 && phrase->suffix.genoses[0].starts_with('q')) {
+    if (const Inline* lone = poem_.lone_item_of_last_line()) {
+        const auto* phrase = std::get_if<Inline::EndoSimmere>(&lone->node);
+        if (phrase != nullptr && phrase->symbol == phrase_symbol && phrase->suffix.genoses.size() == 1 &&
+            phrase->suffix.genoses[0].starts_with('q')) {
             return phrase->suffix.genoses[0];
         }
     }
@@ -258,7 +259,7 @@ Status UsfmImporter::verse(std::string_view rest) {
         append(verse_inlines, std::move(more).value());
     }
     if (Inlines* line = poem_.current_line()) {
-        if (Inline::EndoSimmere* empty = line_phrase(*line, true)) {
+        if (Inline::EndoSimmere* empty = empty_line_phrase(*line)) {
             empty->children = std::move(verse_inlines);
             return {};
         }
@@ -304,10 +305,11 @@ void UsfmImporter::strophe_break() {
 
 Status UsfmImporter::poetry_line(std::string_view marker, std::string_view rest) {
     flush_paragraph();
-    Result<Inlines> more = inlines(rest);
-    if (!more) return std::move(more).error();
-    drop_trailing_blank_texts(more.value());
-    poem_.add_line(Inlines{phrase(poetry_level(marker), std::move(more).value())}, next_block());
+    TrimmedItemParts& line = poem_.begin_line(phrase(poetry_level(marker), {}), TrimmedItemParts::Edges::Kept,
+                                              next_block());
+    if (Status read = reader_->read(rest, line); !read) return read;
+    drop_trailing_blank_texts(line.items());
+    poem_.end_line(next_block());
     return {};
 }
 

@@ -60,7 +60,7 @@ private:
     Status para(const XmlOpen& open);
     // Reads the content of the para at next_ into `parts`.
     Status content(TrimmedItemParts& parts);
-    // A para read whole: a poetry line, a strophe break, or one dropped.
+    // A para read whole: a strophe break, or one dropped.
     Status other_para(std::string_view style, Inlines inlines);
     void strophe_break() { poem_.break_strophe(); }
     void close_poetry() { poem_.close(blocks_); }
@@ -150,7 +150,13 @@ Status UsxImporter::para(const XmlOpen& open) {
     const std::string style(*found);
     const std::string_view canonical = canonical_usfm_marker(style);
     const bool typed = is_usfm_paragraph_style(canonical) || is_usfm_heading_style(canonical);
-    if (poetry_level(style) || style == "b" || (canonical != "p" && !typed)) {
+    if (const auto level = poetry_level(style)) {
+        TrimmedItemParts& line = poem_.begin_line(phrase(*level, {}), Edges::Kept, next_block());
+        if (Status read = content(line); !read) return read;
+        poem_.end_line(next_block());
+        return {};
+    }
+    if (style == "b" || (canonical != "p" && !typed)) {
         TrimmedItemParts whole(nullptr, Trim::BlankTexts, Edges::Kept);
         if (Status read = content(whole); !read) return read;
         return other_para(style, std::move(whole.take().inlines));
@@ -176,12 +182,6 @@ Status UsxImporter::content(TrimmedItemParts& parts) {
 }
 
 Status UsxImporter::other_para(std::string_view style, Inlines inlines) {
-    if (const auto level = poetry_level(style)) {
-        Inlines line;
-        line.push_back(phrase(*level, std::move(inlines)));
-        poem_.add_line(std::move(line), next_block());
-        return {};
-    }
     // A blank "b" is the strophe break, however it is written.
     if (style == "b" && all_blank(inlines)) {
         strophe_break();
