@@ -131,6 +131,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"html item", import_html,
          "<ol><li>a</li><li><em> " + repeated("<a href='u'>y</a> <strong>s\n\n\n</strong><span class='k'>c</span>" + mark, 1200) +
              " </em>\n\nz</li></ol>"},
+        // A heading, its sim holding the whole paragraph.
+        {"html heading", import_html,
+         "<h2> " + repeated("x <code>y</code>\n\n<em>e\n</em>" + mark, 1500) + " </h2><p>after</p>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
         // A typed paragraph: its items are the content of its one sim.
         {"usfm typed", import_usfm,
