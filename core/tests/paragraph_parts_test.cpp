@@ -267,6 +267,12 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         {"usx", import_usx, "<usx version='3.0'><book code='GEN'/>" + usx_strophes + "<para style='p'>z</para></usx>"},
         {"osis", import_osis,
          osis_book("<lg>" + repeated("<l>x <hi type='bold'>L</hi></l><lg><l level='2'>y</l></lg>", 700) + "</lg><p>z</p>")},
+        // Lines standing in a quotation, their notes after the block, a
+        // milestone met before a space in each line.
+        {"tei lines", import_tei,
+         "<TEI><text><body><quote><l>a</l> " +
+             repeated("<l> x <hi>y</hi><note>n<milestone unit='page' n='1'/></note><milestone unit='page' n='2'/></l>\n", 700) +
+             "</quote><p>z</p></body></text></TEI>"},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;
