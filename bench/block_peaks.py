@@ -78,8 +78,10 @@ CASES = {
                         "</p></disp-quote></body></article>"),
     "tei div notes": ("endo", "tei", TEI[0] + "<div><p>", "a<note>n</note>", "</p></div>" + TEI[1]),
     "tei lg": ("endo", "tei", TEI[0] + "<lg>", "<l>a<hi>n</hi></l>", "</lg>" + TEI[1]),
+    "tei l run": ("endo", "tei", TEI[0] + "<div>", "<l>a<hi>n</hi></l>", "</div>" + TEI[1]),
     "markdown heading": ("endo", "markdown", "# ", "a `c` ", "\n"),
     "org heading": ("endo", "org", "* ", "a ~c~ ", "\n"),
+    "html heading": ("endo", "html", "<h1>", "x <code>y</code> ", "</h1>"),
     # One quote, code block or verse of very many short lines.
     "markdown quote lines": ("endo", "markdown", "> x\n", ">\n", "> y\n"),
     "markdown fence lines": ("endo", "markdown", "```\n", "\n", "```\n"),

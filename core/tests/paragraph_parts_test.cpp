@@ -149,6 +149,9 @@ std::vector<LongParagraph> long_paragraphs() {
         {"html item", import_html,
          "<ol><li>a</li><li><em> " + repeated("<a href='u'>y</a> <strong>s\n\n\n</strong><span class='k'>c</span>" + mark, 1200) +
              " </em>\n\nz</li></ol>"},
+        // A heading, its sim holding the whole paragraph.
+        {"html heading", import_html,
+         "<h2> " + repeated("x <code>y</code>\n\n<em>e\n</em>" + mark, 1500) + " </h2><p>after</p>"},
         {"usfm", import_usfm, "\\id GEN\n\\c 1\n\\p\n" + repeated("\\v 1 x \\w y\\w*\nmore\n", 1500) + "\\p\n\\v 2 z\n"},
         // A typed paragraph: its items are the content of its one sim.
         {"usfm typed", import_usfm,
@@ -336,6 +339,12 @@ TEST(ParagraphParts, LongPoemsComeInBoundedVerseParts) {
         {"org quoted verse", import_org,
          "#+BEGIN_QUOTE\nq\n#+BEGIN_VERSE\n" + repeated("a /c/\n", 1500) + "#+END_VERSE\n#+END_QUOTE\n"},
         {"org table", import_org, "x\n" + repeated("| a | ~b~ |\n|---+---|\n", 700) + "z\n"},
+        // Lines standing in a quotation, their notes after the block, a
+        // milestone met before a space in each line.
+        {"tei lines", import_tei,
+         "<TEI><text><body><quote><l>a</l> " +
+             repeated("<l> x <hi>y</hi><note>n<milestone unit='page' n='1'/></note><milestone unit='page' n='2'/></l>\n", 700) +
+             "</quote><p>z</p></body></text></TEI>"},
     };
     for (const LongParagraph& poem : poems) {
         PartRecorder sink;

@@ -148,9 +148,18 @@ Result<Block> block_element(HtmlConverter& converter, const XmlOpen& open) {
     // Taken at once: a block read inside this one is collected with it.
     ImportSink* const parts = std::exchange(converter.paragraph_parts, nullptr);
     if (const std::size_t level = heading_level(open.name)) {
+        const std::string symbol(level, '#');
+        if (parts != nullptr) {
+            // The heading's sim holds the whole paragraph: opened first, it
+            // goes on in parts with its content.
+            Inline sim = Inline::EndoSimmere{symbol, {}, {}, true};
+            Result<std::vector<Inline>> only = html_running_text_in_parts(converter, open, *parts, std::move(sim));
+            if (!only) return std::move(only).error();
+            return Block(Block::Paragraph{std::move(only).value()});
+        }
         Result<std::vector<Inline>> inlines = running_inlines(converter, open);
         if (!inlines) return std::move(inlines).error();
-        return single_sim_paragraph(std::string(level, '#'), std::move(inlines).value());
+        return single_sim_paragraph(symbol, std::move(inlines).value());
     }
     if (open.name == "p") {
         Result<std::vector<Inline>> inlines =
@@ -206,14 +215,16 @@ bool html_item_holds_blocks(HtmlConverter& converter, const XmlOpen& item) {
 }
 
 Result<std::vector<Inline>> html_running_text_in_parts(HtmlConverter& converter, const XmlOpen& open,
-                                                       ImportSink& sink) {
+                                                       ImportSink& sink, std::optional<Inline> holder) {
     // Each list is made running text as it goes, as the whole would be.
     ItemParts items(&sink, {}, [](std::vector<Inline>& part, std::size_t) { as_running_text(part); });
+    if (holder) items.open(std::move(*holder));
     if (!open.self_closing) {
         Result<NestingDepth::Level> level = converter.context.enter();
         if (!level) return std::move(level).error();
         if (Status read = read_html_running_text(converter, open.name, items); !read) return std::move(read).error();
     }
+    if (holder) items.close(finish_html_running_item);
     std::vector<Inline> inlines = items.take();
     as_running_text(inlines);
     return inlines;

@@ -74,9 +74,11 @@ bool html_item_holds_blocks(HtmlConverter& converter, const XmlOpen& item);
 
 // The running text of the element `open` opens as a paragraph whose first
 // items go to `sink` in parts (see ItemParts), however deep an em, strong
-// or span holds them; the rest is given back.
+// or span holds them; the rest is given back. With a `holder` (an
+// endo-simmere without content), the paragraph is that one item holding
+// the running text, opened before it is read.
 Result<std::vector<Inline>> html_running_text_in_parts(HtmlConverter& converter, const XmlOpen& open,
-                                                       ImportSink& sink);
+                                                       ImportSink& sink, std::optional<Inline> holder = std::nullopt);
 
 // All the blocks up to the `Close` named `end`, which is read too.
 Result<std::vector<Block>> import_html_blocks(HtmlConverter& converter, std::string_view end);
@@ -94,6 +96,11 @@ Result<InlineRun> import_html_element_inlines(HtmlConverter& converter, const Xm
 // there before its content is read, and its content's rest made running
 // text (see as_running_text) at its close when it went on in parts.
 Status read_html_running_text(HtmlConverter& converter, std::string_view end, ItemParts& items);
+
+// Ends an item of running text read by read_html_running_text (as
+// ItemParts::close asks): its content's rest, when its first items went on
+// in parts, made running text as the whole paragraph is at its end.
+void finish_html_running_item(Inline& item, bool handed);
 
 // The endo-simmere of an em, strong or span, without content; nothing for
 // any other element.

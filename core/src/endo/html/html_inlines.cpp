@@ -150,6 +150,10 @@ Result<InlineRun> import_html_inlines(HtmlConverter& converter, std::string_view
     }
 }
 
+void finish_html_running_item(Inline& item, bool handed) {
+    if (handed) as_running_text(*enclosed_items(item));
+}
+
 Status read_html_running_text(HtmlConverter& converter, std::string_view end, ItemParts& items) {
     for (;;) {
         std::optional<XmlToken> token = converter.tokens.take();
@@ -171,9 +175,7 @@ Status read_html_running_text(HtmlConverter& converter, std::string_view end, It
                 if (!level) return std::move(level).error();
                 if (Status read = read_html_running_text(converter, open.name, items); !read) return read;
             }
-            items.close([](Inline& closed, bool handed) {
-                if (handed) as_running_text(*enclosed_items(closed));
-            });
+            items.close(finish_html_running_item);
         } else {
             InlineRun run;
             if (Status done = inline_element(converter, open, false, run); !done) return done.error();

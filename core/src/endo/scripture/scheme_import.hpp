@@ -74,6 +74,7 @@ private:
     // open.
     void accept_lemma_start(const Block&) override {
         throw std::logic_error("a scripture import gave a lemma in parts");
+    }
     void accept_verse_line_start(const Block& part, bool continues, bool in_strophe) override {
         take({Piece::VerseLineStart, part, continues ? 1u : 0u, in_strophe});
     }

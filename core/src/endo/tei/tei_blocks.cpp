@@ -24,6 +24,9 @@ constexpr std::array<std::string_view, max_division_level + 1> heading_symbols =
                                                                                    "##",  "###", "####"};
 constexpr std::string_view blockquote_symbol = "\"";
 constexpr std::size_t max_punctuation_text = 3;
+// How many lines of a long verse block go to the stream at a time: enough
+// that a part costs little, few enough to be held at once.
+constexpr std::size_t verse_part_lines = 256;
 
 void append(std::vector<Block>& to, std::vector<Block>&& from) {
     for (Block& block : from) to.push_back(std::move(block));
@@ -435,11 +438,18 @@ private:
     }
 
     // Consecutive l elements, blank text between them, as one verse block.
+    // At a level that streams, a long run goes to the stream a few hundred
+    // lines at a time, the tokens read let go of and its notes kept as
+    // bytes until the block ends.
     Result<std::size_t> line_run(std::size_t i) {
         TeiTokens& tokens = context_.tokens;
+        TeiBlockStream* const stream = streamed_block();
         Strophe lines;
         std::vector<Block> set_aside;
+        CompactBlocks notes;
+        bool handed = false;
         while (tokens.has(i)) {
+            if (stream != nullptr) tokens.release(i);
             if (is_blank_text(tokens[i])) {
                 ++i;
                 continue;
@@ -453,15 +463,38 @@ private:
             Result<TeiInlines> line = import_tei_inlines(context_, i + 1, "l");
             if (!line) return std::move(line).error();
             trim_inlines(line->inlines);
+            // The lines before this one go on, so that the block keeps one.
+            if (stream != nullptr && lines.size() >= verse_part_lines) {
+                hand_on_lines(*stream, lines, handed);
+                for (Block& note : std::exchange(set_aside, {})) notes.push(std::move(note));
+                handed = true;
+            }
             lines.push_back(std::move(line->inlines));
             append(set_aside, std::move(line->blocks));
             i = line->next;
+        }
+        if (handed) {
+            // The last lines go as a part too: the block then only ends it.
+            hand_on_lines(*stream, lines, true);
+            stream->block(verse_block({}));
+            give_notes(*stream, notes, std::move(set_aside));
+            return i;
         }
         std::vector<Strophe> strophes;
         strophes.push_back(std::move(lines));
         push(verse_block(std::move(strophes)));
         push_all(std::move(set_aside));
         return i;
+    }
+
+    // The lines read of a verse block as its next part, its one strophe
+    // going on from the part before when `continues`.
+    static void hand_on_lines(TeiBlockStream& stream, Strophe& lines, bool continues) {
+        std::vector<Strophe> strophes;
+        strophes.push_back(std::move(lines));
+        lines.clear();
+        Block part = verse_block(std::move(strophes));
+        stream.verse_part(part, continues);
     }
 
     Result<std::size_t> head(std::size_t i) {

@@ -33,6 +33,9 @@ public:
     virtual void block(Block&& block) = 0;
     virtual void open(Block&& division) = 0;
     virtual void close() = 0;
+    // The first lines of a verse block, as ImportSink::verse_part takes
+    // them; the block itself, holding the rest, then goes through `block`.
+    virtual void verse_part(Block& part, bool continues) = 0;
 
 protected:
     ~TeiBlockStream() = default;

@@ -114,6 +114,12 @@ public:
 
     void close() override { sink_.close(); }
 
+    // Its lines are walked now, the rest's when the block comes.
+    void verse_part(Block& part, bool continues) override {
+        normalize_tei_milestones(part, milestones_);
+        sink_.verse_part(part, continues);
+    }
+
     ImportSink& parts_sink() override { return sink_; }
     // A milestone met before becomes a space, so a part may end in text
     // once normalized: its last texts wait for what comes next in its list
