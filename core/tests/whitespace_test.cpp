@@ -143,5 +143,48 @@ TEST(Separators, SettleIntoOneSpaceAtMost) {
     EXPECT_TRUE(both.end);
 }
 
+// The texts written of a run: its texts side by side as one, each other
+// item as a mark of its own.
+std::vector<Inline> written(std::vector<Inline> run) {
+    std::vector<Inline> out;
+    for (Inline& item : run) {
+        auto* added = std::get_if<Inline::Text>(&item.node);
+        auto* last = out.empty() ? nullptr : std::get_if<Inline::Text>(&out.back().node);
+        if (added != nullptr && last != nullptr) {
+            last->text += added->text;
+        } else {
+            out.push_back(std::move(item));
+        }
+    }
+    return out;
+}
+
+// Settled and joined a piece at a time as it grows, a run is settled whole
+// to what it would be without it; its edges, and separators at its end, are
+// left for its reader to trim or take back.
+TEST(Separators, InnerTextsJoinAsTheWholeRunSettles) {
+    const Inline sep = Inline::OnymAnchor{""};  // a separator not yet settled
+    const std::vector<std::vector<Inline>> runs = {
+        {text(" a"), sep, text("b"), sep, sep, text(" c"), anchor(), text("d "), sep, text("e"), sep, sep},
+        {sep, text("a"), text("b "), sep, text("c"), sep, text("\\"), anchor(), text(" "), text(" z ")},
+        {text("x"), sep, anchor(), sep, text("y"), sep},
+    };
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        std::vector<Inline> whole = runs[k];
+        settle_separators(whole);
+        for (std::size_t step = 1; step <= 3; ++step) {
+            std::vector<Inline> run;
+            std::size_t from = 0;
+            for (std::size_t at = 0; at < runs[k].size(); ++at) {
+                run.push_back(runs[k][at]);
+                if (at % step == 0) from = settle_inner_texts(run, from);
+            }
+            EXPECT_TRUE(is_separator(run.back()) == is_separator(runs[k].back())) << k;
+            settle_separators(run);
+            EXPECT_EQ(written(run), written(whole)) << "run " << k << ", step " << step;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ilvex

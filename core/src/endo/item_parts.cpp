@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "endo/whitespace.hpp"
+
 namespace ilvex {
 
 std::vector<std::vector<Inline>*> part_lists(std::vector<Inline>& part, std::size_t opens) {
@@ -42,8 +44,12 @@ void ItemParts::hand_on_if_ready() {
     if (sink_ == nullptr) return;
     std::size_t read = nested_;
     for (std::size_t k = sink_open_; k < levels_.size(); ++k) read += levels_[k].content.size();
-    const std::vector<Inline>& innermost = items();
-    if (read >= ImportSink::part_items && (innermost.empty() || ImportSink::ends_part(innermost.back()))) hand_on();
+    if (read < ImportSink::part_items) return;
+    Level& innermost = levels_.back();
+    if (innermost.content.empty() || ImportSink::ends_part(innermost.content.back())) return hand_on();
+    // A list that ends in text cannot go on yet: meanwhile its texts side
+    // by side are joined, so that a long run of them is held as one.
+    innermost.settled = settle_inner_texts(innermost.content, innermost.settled);
 }
 
 // Each item open that the sink has not opened yet goes into the list it was
@@ -64,12 +70,14 @@ void ItemParts::hand_on() {
         Inline shell = levels_[k].item;
         *enclosed_items(shell) = std::move(levels_[k].content);
         levels_[k].content.clear();
+        levels_[k].settled = 0;
         levels_[k - 1].content.push_back(std::move(shell));
     }
     std::vector<Inline>& part = levels_[sink_open_].content;
     if (each_part_) each_part_(part, innermost - sink_open_);
     sink_->opening_part(part, innermost - sink_open_);
     part.clear();
+    levels_[sink_open_].settled = 0;
     sink_open_ = innermost;
     nested_ = 0;
     in_parts_ = true;
@@ -80,6 +88,7 @@ std::vector<Inline> ItemParts::take() {
     std::vector<Inline> rest = std::move(levels_.front().content);
     levels_.front().content.clear();
     levels_.front().handed = false;
+    levels_.front().settled = 0;
     in_parts_ = false;
     nested_ = 0;
     return rest;

@@ -93,6 +93,7 @@ private:
         Inline item;  // as opened, without content (unused at depth 0)
         std::vector<Inline> content;
         bool handed = false;  // whether some of its content went to the sink
+        std::size_t settled = 0;  // how far settle_inner_texts has gone in it
     };
 
     void hand_on();

@@ -150,6 +150,33 @@ void append_separated(std::vector<Inline>& run, std::vector<Inline> items, Trimm
     if (edges.end) run.push_back(separator());
 }
 
+std::size_t settle_inner_texts(std::vector<Inline>& run, std::size_t from) {
+    std::size_t tail = run.size();
+    while (tail > 0 && is_separator(run[tail - 1])) --tail;
+    if (tail < 2) return from;
+    const std::size_t end = tail - 1;  // the items from here on stay as they are
+    std::size_t kept = std::max<std::size_t>(from, 1);
+    if (kept >= end) return std::min(from, end);
+    for (std::size_t at = kept; at < end; ++at) {
+        if (is_separator(run[at])) {
+            const bool white_before = ends_with_white_space(run[kept - 1]);
+            const bool white_after = is_separator(run[at + 1]) || begins_with_white_space(run[at + 1]);
+            if (white_before || white_after) continue;
+            run[at] = Inline::Text{" "};
+        }
+        auto* text = std::get_if<Inline::Text>(&run[at].node);
+        auto* before = kept >= 2 ? std::get_if<Inline::Text>(&run[kept - 1].node) : nullptr;
+        if (text != nullptr && before != nullptr) {
+            before->text += text->text;
+            continue;
+        }
+        if (kept != at) run[kept] = std::move(run[at]);
+        ++kept;
+    }
+    run.erase(run.begin() + static_cast<std::ptrdiff_t>(kept), run.begin() + static_cast<std::ptrdiff_t>(end));
+    return kept;
+}
+
 void settle_separators(std::vector<Inline>& run) {
     // Most runs hold none: they are left without a pass that moves items.
     auto next = std::find_if(run.begin(), run.end(), is_separator);

@@ -68,6 +68,15 @@ void append_separated(std::vector<Inline>& run, std::vector<Inline> items, Trimm
 // separators are one space. The trimmers settle the run they trim; a
 // converter that hands back a run it does not trim settles it itself.
 void settle_separators(std::vector<Inline>& run);
+// Settles the separators of `run` and joins its texts side by side, from
+// item `from` on but for its first item, its last, and any separators at
+// its end with the item before them, all of which its reader may still
+// trim or take back: a long run of texts read one at a time (lines of plain
+// text, words kept apart by line breaks) is then held as a few texts. The
+// run settled whole later is the same, since a separator is settled by its
+// neighbours alone, and texts side by side are written as one. Gives the
+// item to go on from next time.
+std::size_t settle_inner_texts(std::vector<Inline>& run, std::size_t from);
 // Whether `item` is such a separator, not yet settled.
 bool is_separator(const Inline& item);
 
