@@ -16,36 +16,17 @@
 #include "endo/import_writer.hpp"
 #include "endo/item_parts.hpp"
 #include "endo/writable.hpp"
+#include "part_recorder.hpp"
 
 namespace ilvex {
 namespace {
 
+using testing::item_count;
+using testing::PartRecorder;
+
 Inline text(std::string s) { return Inline::Text{std::move(s)}; }
 Inline strong() { return Inline::EndoSimmere{"*", {}, {}, true}; }
 Inline emphasis() { return Inline::EndoSimmere{"/", {}, {}, true}; }
-
-// Every item of a list, those inside items included.
-std::size_t item_count(const std::vector<Inline>& list) {
-    std::size_t count = list.size();
-    for (const Inline& item : list) {
-        if (const auto* content = enclosed_items(item)) count += item_count(*content);
-    }
-    return count;
-}
-
-// A sink that writes as the import writer does and records how many items
-// each part held, at any depth.
-class PartSizes final : public ImportSink {
-public:
-    Status declaration(std::string_view, const std::optional<std::string>&) override { return {}; }
-    std::vector<std::size_t> sizes;
-
-private:
-    void accept(Block&&) override {}
-    bool takes_pieces() const override { return true; }
-    void accept_part(const std::vector<Inline>& part) override { sizes.push_back(item_count(part)); }
-    void accept_opening_part(const std::vector<Inline>& part, std::size_t) override { accept_part(part); }
-};
 
 // The paragraph: "x" then a strong holding `count` emphases of "e" and an
 // emphasis that holds `count` more with a deixis after each, the strong's
@@ -102,18 +83,18 @@ TEST(ItemParts, DeepItemsGoInBoundedPartsAndMakeTheWholeParagraph) {
         whole.block(Block::Paragraph{{text("after")}});
         EXPECT_EQ(std::move(written).finish(), std::move(whole).finish());
 
-        PartSizes sizes;
+        PartRecorder sizes;
         import_paragraph(sizes, count);
-        EXPECT_EQ(sizes.sizes.empty(), count < ImportSink::part_items);
-        if (!sizes.sizes.empty()) {
-            EXPECT_LE(*std::max_element(sizes.sizes.begin(), sizes.sizes.end()), 2 * ImportSink::part_items + 8);
+        EXPECT_EQ(sizes.part_sizes.empty(), count < ImportSink::part_items);
+        if (!sizes.part_sizes.empty()) {
+            EXPECT_LE(*std::max_element(sizes.part_sizes.begin(), sizes.part_sizes.end()), 2 * ImportSink::part_items + 8);
         }
     }
 }
 
 // The start of each list is seen once, before its first items go on.
 TEST(ItemParts, FirstPartOfEachListIsAnnounced) {
-    PartSizes sink;
+    PartRecorder sink;
     std::vector<std::size_t> depths;
     ItemParts parts(&sink, [&](std::vector<Inline>& list, std::size_t depth) {
         depths.push_back(depth);
@@ -128,7 +109,7 @@ TEST(ItemParts, FirstPartOfEachListIsAnnounced) {
 
 // Each part is shown before it goes on, its open items' contents in it.
 TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
-    PartSizes sink;
+    PartRecorder sink;
     std::vector<std::size_t> shown;
     ItemParts parts(&sink, {}, [&](std::vector<Inline>& part, std::size_t opens) {
         EXPECT_NE(part_lists(part, opens).back(), nullptr);
@@ -136,13 +117,13 @@ TEST(ItemParts, EachPartIsShownBeforeTheSinkTakesIt) {
     });
     read_paragraph(parts, 3000, [&] { parts.hand_on_if_ready(); });
     parts.take();
-    EXPECT_EQ(shown, sink.sizes);
+    EXPECT_EQ(shown, sink.part_sizes);
 }
 
 // Whether the list read into has items in the sink: the paragraph's and an
 // item's content once a part took them, not an item opened after the part.
 TEST(ItemParts, TellsWhetherTheListReadIntoWentOn) {
-    PartSizes sink;
+    PartRecorder sink;
     ItemParts parts(&sink);
     std::vector<bool> handed;
     parts.open(strong());
@@ -219,7 +200,7 @@ TEST(ItemParts, TellsWhetherTheInnermostListWasReadAndIsOpenInTheSink) {
         bool nothing_read;
         bool in_sink;
     };
-    PartSizes sink;
+    PartRecorder sink;
     ItemParts parts(&sink);
     std::vector<State> seen;
     const auto look = [&](const char* when) { seen.push_back({when, parts.nothing_read(), parts.innermost_in_sink()}); };
