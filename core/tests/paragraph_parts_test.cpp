@@ -390,6 +390,13 @@ TEST(ParagraphParts, LongVerseLinesComeInParts) {
          [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_osis, text, "kjv", sink); },
          osis_book("<lg><l>a</l><l level='2'> " + repeated("x <hi type='bold'> y </hi> ", 2000) +
                    "</l></lg><lg><l>z</l></lg><p>e</p>")},
+        // A verse filling a poetry marker's line, or beginning a line.
+        {"usfm verse", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\q2\n\\v 1 " + repeated("x \\nd y\\nd* ", 1500) + "\nz\n\\v 2 b\n"},
+        {"usfm verse after a line", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\v 1 " + repeated("x \\f + \\ft n\\f* ", 1500) + "\n\\b\n\\q1 z\n"},
         {"org verse", import_org, import_org,
          "#+BEGIN_VERSE\na\n\n  " + repeated("x ~c~ *y* \\", 1500) + "\nb\n\n\nz\n#+END_VERSE\n"},
     };

@@ -1,6 +1,7 @@
 #include "endo/scripture/poem.hpp"
 
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 #include "endo/scripture/scripture_blocks.hpp"
@@ -113,6 +114,17 @@ void Poem::finish_line() {
 void Poem::end_line_parts(std::vector<Inline>& rest) {
     sink_.verse_line_end(rest);
     continues_ = true;
+}
+
+void Poem::drop_last_line() {
+    if (line_) {
+        if (line_->in_parts()) throw std::logic_error("an importer dropped a verse line in parts");
+        line_.reset();
+        line_item_.reset();
+    } else {
+        strophe_.pop_back();
+    }
+    --lines_;
 }
 
 void Poem::add_line(std::vector<Inline> line, bool next_block) {

@@ -59,6 +59,9 @@ public:
     void read_line(const std::function<std::vector<Inline>(ItemParts& items)>& read, ItemParts::EachPart each_part,
                    bool next_block);
 
+    // Drops the last line read, which is not in parts: for an importer that
+    // reads it again through begin_line, its item opened anew.
+    void drop_last_line();
     // Adds a line to the current strophe. With `next_block`, the poem is the
     // sink's next block (nothing waits before it), and the lines read before
     // this one may go to the sink.
