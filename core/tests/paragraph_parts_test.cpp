@@ -174,6 +174,13 @@ std::vector<LongParagraph> long_paragraphs() {
         {"osis title note", import_osis,
          osis_book("<title type='main' short='S'> <note> " + repeated("a<reference>n</reference> ", 2500) +
                    "</note> </title><p>z</p>")},
+        // Words kept apart by line breaks are held as one text until the
+        // markup after them lets them go on: the parts stay bounded.
+        {"osis line breaks", import_osis,
+         osis_book("<p>" + repeated(repeated("a<lb/>", 3000) + repeated("<hi type='bold'>b</hi> ", 800), 3) + "c</p>")},
+        {"usx line breaks", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='p'>" +
+             repeated(repeated("a <optbreak/>", 3000) + repeated("<char style='nd'>b</char> ", 800), 3) + "c</para></usx>"},
         // One span holding most of a paragraph, a typed paragraph, a note.
         {"usx span", import_usx,
          "<usx version='3.0'><book code='GEN'/><para style='p'> <char style='add'> " +
