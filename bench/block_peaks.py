@@ -67,6 +67,11 @@ CASES = {
     "usfm \\q1 text lines": ("endo", "usfm", "\\id GEN\n\\c 1\n\\q1\n", "word \\nd y\\nd*\n", ""),
     "usx q1 para": ("endo", "usx", USX + "<para style='q1'>", "x<char style='nd'>y</char>", "</para></usx>"),
     "osis <l>": ("endo", "osis", OSIS[0] + "<lg><l>", "a<hi type='bold'>n</hi>", "</l></lg>" + OSIS[1]),
+    "usfm \\q1 \\v 1 ...": ("endo", "usfm", "\\id GEN\n\\c 1\n\\q1\n\\v 1 ", "word \\nd y\\nd* ", ""),
+    "org verse one line": ("endo", "org", "#+BEGIN_VERSE\n", "a ~c~ ", "\n#+END_VERSE\n"),
+    # Words kept apart by line breaks, held as one text.
+    "osis lb": ("endo", "osis", OSIS[0] + "<p>", "a<lb/>", "</p>" + OSIS[1]),
+    "usx optbreak": ("endo", "usx", USX + "<para style='p'>", "a<optbreak/>", "</para></usx>"),
     # A long paragraph nested in a block.
     "djot list item": ("endo", "djot", "- ", "a `c` ", "b\n"),
     "rst list item": ("endo", "rst", "- ", "a ``c`` ", "b\n"),

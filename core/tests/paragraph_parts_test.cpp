@@ -116,6 +116,13 @@ std::vector<LongParagraph> long_paragraphs() {
         {"osis title note", import_osis,
          osis_book("<title type='main' short='S'> <note> " + repeated("a<reference>n</reference> ", 2500) +
                    "</note> </title><p>z</p>")},
+        // Words kept apart by line breaks are held as one text until the
+        // markup after them lets them go on: the parts stay bounded.
+        {"osis line breaks", import_osis,
+         osis_book("<p>" + repeated(repeated("a<lb/>", 3000) + repeated("<hi type='bold'>b</hi> ", 800), 3) + "c</p>")},
+        {"usx line breaks", import_usx,
+         "<usx version='3.0'><book code='GEN'/><para style='p'>" +
+             repeated(repeated("a <optbreak/>", 3000) + repeated("<char style='nd'>b</char> ", 800), 3) + "c</para></usx>"},
         // One span holding most of a paragraph, a typed paragraph, a note.
         {"usx span", import_usx,
          "<usx version='3.0'><book code='GEN'/><para style='p'> <char style='add'> " +
@@ -332,6 +339,15 @@ TEST(ParagraphParts, LongVerseLinesComeInParts) {
          [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_osis, text, "kjv", sink); },
          osis_book("<lg><l>a</l><l level='2'> " + repeated("x <hi type='bold'> y </hi> ", 2000) +
                    "</l></lg><lg><l>z</l></lg><p>e</p>")},
+        // A verse filling a poetry marker's line, or beginning a line.
+        {"usfm verse", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\q2\n\\v 1 " + repeated("x \\nd y\\nd* ", 1500) + "\nz\n\\v 2 b\n"},
+        {"usfm verse after a line", import_usfm,
+         [](std::string_view text, ImportSink& sink) { return import_with_scheme(import_usfm, text, "kjv", sink); },
+         "\\id GEN\n\\c 1\n\\q1 a\n\\v 1 " + repeated("x \\f + \\ft n\\f* ", 1500) + "\n\\b\n\\q1 z\n"},
+        {"org verse", import_org, import_org,
+         "#+BEGIN_VERSE\na\n\n  " + repeated("x ~c~ *y* \\", 1500) + "\nb\n\n\nz\n#+END_VERSE\n"},
     };
     for (const LongLine& line : lines) {
         PartRecorder sink;
@@ -373,6 +389,27 @@ TEST(ParagraphParts, CollectorPutsAVerseLineInPartsIntoItsStrophe) {
             in_strophe ? std::vector<Strophe>{{line("a"), line("b"), long_line, line("c")}}
                        : std::vector<Strophe>{{line("a"), line("b")}, {long_line, line("c")}};
         EXPECT_EQ(std::get<Block::Stichoi>(blocks[0].node).strophes, expected) << in_strophe;
+    }
+}
+
+// The strophes of a poem that went in parts are those of the poem read
+// whole: the lines handed on and those held after them stay in one
+// strophe up to its break, however many blank lines make it.
+TEST(ParagraphParts, VersePartsKeepTheirStrophes) {
+    const std::string long_line = repeated("w *y* ", 1100);
+    const std::vector<std::pair<std::string, std::vector<std::size_t>>> verses = {
+        {repeated("a\n", 300) + "\n\nz\n", {300, 1}},
+        {"a\n" + long_line + "\nb\n\n\n\nz\n", {3, 1}},
+        {long_line + "\n\n\n" + long_line + "\nb\n", {1, 2}},
+    };
+    for (const auto& [body, sizes] : verses) {
+        DocumentCollector collector;
+        ASSERT_TRUE(import_org("#+BEGIN_VERSE\n" + body + "#+END_VERSE\n", collector).ok());
+        const std::vector<Block> blocks = std::move(collector).document().blocks;
+        ASSERT_EQ(blocks.size(), 1u);
+        std::vector<std::size_t> lines;
+        for (const Strophe& strophe : std::get<Block::Stichoi>(blocks[0].node).strophes) lines.push_back(strophe.size());
+        EXPECT_EQ(lines, sizes) << body.substr(0, 40);
     }
 }
 

@@ -276,7 +276,9 @@ void OrgParser::write_verse(LineRange lines, std::size_t begin, std::size_t end)
         if (is_blank(lines[k])) {
             verse.break_strophe();
         } else {
-            verse.add_line(org_inlines(lines[k]), true);
+            // A long line goes to the sink in parts.
+            verse.read_line([&](ItemParts& items) { return org_inlines(lines[k], &items); }, isolate_part_backslashes,
+                            true);
         }
         lines.window.drop_before(k);
     }

@@ -1,6 +1,7 @@
 #include "endo/scripture/poem.hpp"
 
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 #include "endo/scripture/scripture_blocks.hpp"
@@ -62,6 +63,26 @@ void Poem::end_line(bool next_block) {
     add_line(std::move(line), next_block);
 }
 
+void Poem::read_line(const std::function<std::vector<Inline>(ItemParts& items)>& read, ItemParts::EachPart each_part,
+                     bool next_block) {
+    finish_line();
+    // Whether the line went in parts, which `read` no longer tells once it
+    // took the rest.
+    bool parted = false;
+    const auto first_part = [this, &parted](std::vector<Inline>&, std::size_t depth) {
+        if (depth != 0) return;
+        start_line_parts();
+        parted = true;
+    };
+    ItemParts items(next_block ? &sink_ : nullptr, first_part, std::move(each_part));
+    std::vector<Inline> rest = read(items);
+    if (!parted) {
+        add_line(std::move(rest), next_block);
+        return;
+    }
+    end_line_parts(rest);
+}
+
 void Poem::start_line_parts() {
     // With no line held, the strophe goes on from the last line handed on
     // unless a break came after it.
@@ -87,8 +108,23 @@ void Poem::finish_line() {
         strophe_.push_back(std::move(rest));
         return;
     }
+    end_line_parts(rest);
+}
+
+void Poem::end_line_parts(std::vector<Inline>& rest) {
     sink_.verse_line_end(rest);
     continues_ = true;
+}
+
+void Poem::drop_last_line() {
+    if (line_) {
+        if (line_->in_parts()) throw std::logic_error("an importer dropped a verse line in parts");
+        line_.reset();
+        line_item_.reset();
+    } else {
+        strophe_.pop_back();
+    }
+    --lines_;
 }
 
 void Poem::add_line(std::vector<Inline> line, bool next_block) {
@@ -98,10 +134,11 @@ void Poem::add_line(std::vector<Inline> line, bool next_block) {
 }
 
 // After a line that went in parts, the strophe it goes on with is the
-// sink's alone.
+// sink's alone. A break after a break changes nothing: the strophe held
+// first still goes on from the lines handed on.
 bool Poem::break_strophe() {
     finish_line();
-    if (strophe_.empty()) return std::exchange(continues_, false);
+    if (strophe_.empty()) return strophes_.empty() && std::exchange(continues_, false);
     strophes_.push_back(std::move(strophe_));
     strophe_.clear();
     return true;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
+#include "endo/item_parts.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/trimmed_item_parts.hpp"
 
@@ -48,7 +50,18 @@ public:
     // after the lines before it.
     TrimmedItemParts& begin_line(Inline&& opened, TrimmedItemParts::Edges edges, bool next_block);
     void end_line(bool next_block);
+    // Reads a line whose items an importer reads into an ItemParts of its
+    // own kind: `read` reads them into the ItemParts given and returns the
+    // rest of them (see ItemParts::take), `each_part` treats each part as
+    // it goes. With `next_block`, a long line goes to the sink in parts as
+    // it is read, after the lines before it; otherwise, or while it is
+    // short, the line is added as add_line adds it.
+    void read_line(const std::function<std::vector<Inline>(ItemParts& items)>& read, ItemParts::EachPart each_part,
+                   bool next_block);
 
+    // Drops the last line read, which is not in parts: for an importer that
+    // reads it again through begin_line, its item opened anew.
+    void drop_last_line();
     // Adds a line to the current strophe. With `next_block`, the poem is the
     // sink's next block (nothing waits before it), and the lines read before
     // this one may go to the sink.
@@ -65,6 +78,8 @@ private:
     void start_line_parts();
     // Ends the line that went in parts with the items read after them.
     void finish_line();
+    // Ends a line that went in parts, given the rest of its items.
+    void end_line_parts(std::vector<Inline>& rest);
 
     ImportSink& sink_;
     std::string symbol_;

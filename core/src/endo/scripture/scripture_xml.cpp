@@ -75,9 +75,14 @@ void drop_separators_before(TrimmedItemParts& parts, std::string_view text) {
     hand_on_if_ready(parts);
 }
 
+// A list that ends in text goes on in no part, but is asked all the same:
+// meanwhile its texts side by side are joined (see
+// ItemParts::hand_on_if_ready), so that words kept apart by line breaks
+// are held as one text.
 void push_text(TrimmedItemParts& parts, std::string text) {
     drop_separators_before(parts, text);
     push_content_text(parts.items(), std::move(text));
+    hand_on_if_ready(parts);
 }
 
 void push_mark(TrimmedItemParts& parts, std::string number) {

@@ -250,22 +250,21 @@ Status UsfmImporter::verse(std::string_view rest) {
         paragraph_->hand_on_if_ready();
         return remainder.empty() ? Status{} : read_into_paragraph(remainder, true);
     }
-    Inlines verse_inlines;
-    verse_inlines.push_back(verse_milestone(std::string(number)));
+    // The verse fills a poetry marker's empty line, or begins a line at the
+    // level it inherits; it is read through the poem's line, so that a long
+    // one goes to the sink in parts.
+    Inline opened = phrase(inherited_level(), {});
+    if (Inlines* line = poem_.current_line(); line != nullptr && empty_line_phrase(*line) != nullptr) {
+        opened = std::move(line->front());
+        poem_.drop_last_line();
+    }
+    TrimmedItemParts& line = poem_.begin_line(std::move(opened), TrimmedItemParts::Edges::Kept, next_block());
+    line.items().push_back(verse_milestone(std::string(number)));
     if (!remainder.empty()) {
-        Result<Inlines> more = inlines(remainder);
-        if (!more) return std::move(more).error();
-        verse_inlines.emplace_back(Inline::Text{" "});
-        append(verse_inlines, std::move(more).value());
+        line.items().emplace_back(Inline::Text{" "});
+        if (Status read = reader_->read(remainder, line); !read) return read;
     }
-    if (Inlines* line = poem_.current_line()) {
-        if (Inline::EndoSimmere* empty = empty_line_phrase(*line)) {
-            empty->children = std::move(verse_inlines);
-            return {};
-        }
-    }
-    const std::string level = inherited_level();
-    poem_.add_line(Inlines{phrase(level, std::move(verse_inlines))}, next_block());
+    poem_.end_line(next_block());
     return {};
 }
 
