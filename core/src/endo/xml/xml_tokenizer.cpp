@@ -171,12 +171,8 @@ private:
         }
         const std::string_view attribute_text = inner.substr(attrs_start);
         XmlOpen& open = become<XmlOpen>(into);
-        if (unicode::trim(attribute_text).empty()) {
-            open.attrs.clear();
-        } else {
-            auto attrs = parse_tag_attributes(attribute_text, mode_.decode_attribute);
-            if (!attrs) return std::move(attrs).error();
-            open.attrs = std::move(attrs).value();
+        if (Status attrs = parse_tag_attributes_into(attribute_text, mode_.decode_attribute, open.attrs); !attrs) {
+            return std::move(attrs).error();
         }
         set_element_name(open.name, inner.substr(0, name_end));
         open.self_closing = self_closing;
