@@ -1,6 +1,9 @@
 #include "endo/whitespace.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <variant>
 
 #include "dialektos/unicode.hpp"
@@ -47,6 +50,23 @@ bool ends_with_white_space(const Inline& item) {
     return unicode::is_whitespace(unicode::prev_char(text->text, end));
 }
 
+// How many of the 8 bytes at `at` are printable ASCII other than the space,
+// before the first that is not (white space, a control byte or a byte of a
+// character beyond ASCII): 8 when all are.
+std::size_t plain_ascii_prefix(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+    // Adding 0x5F to a byte's low seven bits sets its high bit exactly when
+    // they are 0x21 or more, and carries into no other byte.
+    const std::uint64_t plain = ((word & low_bits) + 0x5F5F5F5F5F5F5F5FULL) & ~word & high_bits;
+    const std::uint64_t other = ~plain & high_bits;
+    if (other == 0) return sizeof word;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other);
+    return static_cast<std::size_t>(bit) / 8;
+}
+
 }  // namespace
 
 bool is_separator(const Inline& item) {
@@ -56,13 +76,25 @@ bool is_separator(const Inline& item) {
 
 // Written through a pointer into a buffer of the text's size, which the
 // result never outgrows: the words between spaces are short, and an append
-// per word would cost more than the copy.
+// per word would cost more than the copy. Printable ASCII is passed over 8
+// bytes at a time: the 8 are copied, and the output moves on by those that
+// are plain (the rest are written again), which stays within the buffer as
+// the output is never ahead of the input.
 std::string collapse_whitespace(std::string_view text) {
     std::string out(text.size(), '\0');
     char* to = out.data();
     bool in_run = false;
     std::size_t i = 0;
     while (i < text.size()) {
+        if (text.size() - i >= 8) {
+            if (const std::size_t plain = plain_ascii_prefix(text.data() + i)) {
+                std::memcpy(to, text.data() + i, 8);
+                to += plain;
+                i += plain;
+                in_run = false;
+                continue;
+            }
+        }
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b > ' ' && b < 0x80) {
             *to++ = static_cast<char>(b);
