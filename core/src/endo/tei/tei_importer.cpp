@@ -45,6 +45,14 @@ Result<bool> is_dictionary(std::string_view text) {
     }
 }
 
+// Whether every string the import of `text` makes is in NFC as it stands:
+// those of an ASCII text without character references ("&#233;") are
+// ASCII, and the one constant beyond ASCII the converters add (the ellipsis
+// of a gap) composes with nothing.
+bool makes_only_composed_strings(std::string_view text) {
+    return unicode::is_ascii(text) && text.find("&#") == std::string_view::npos;
+}
+
 }  // namespace
 
 Status import_tei(std::string_view text, ImportSink& sink) {
@@ -53,6 +61,7 @@ Status import_tei(std::string_view text, ImportSink& sink) {
     if (Status declared = sink.declaration(*dictionary ? "lexigramma" : "litogramma", std::nullopt); !declared) {
         return declared;
     }
+    if (makes_only_composed_strings(text)) sink.take_ascii_strings();
     return *dictionary ? import_tei_dictionary(text, sink) : import_tei_prose(text, sink);
 }
 
