@@ -47,6 +47,14 @@ std::string escape_markup(std::string_view content) {
 // Whether a token was read (into the token given), or the error.
 using Step = Result<bool>;
 
+// `to` made a copy of `piece`, a piece of the source: appended to a cleared
+// string, which keeps its buffer when that is large enough and spares the
+// overlap checks of a general assignment.
+void copy_piece(std::string& to, std::string_view piece) {
+    to.clear();
+    to.append(piece);
+}
+
 // Makes `token` hold a T and gives it: the one it holds already, whose
 // strings keep their buffers for the new value, or a new one.
 template <class T>
@@ -66,12 +74,12 @@ public:
         while (!rest_.empty()) {
             const std::size_t lt = rest_.find('<');
             if (lt == std::string_view::npos) {
-                become<XmlText>(into).text.assign(rest_);
+                copy_piece(become<XmlText>(into).text, rest_);
                 rest_ = {};
                 return true;
             }
             if (lt > 0) {
-                become<XmlText>(into).text.assign(rest_.substr(0, lt));
+                copy_piece(become<XmlText>(into).text, rest_.substr(0, lt));
                 rest_.remove_prefix(lt);
                 return true;
             }
@@ -183,7 +191,7 @@ private:
         if (mode_.lowercase_names) {
             to = unicode::ascii_lowercase(name);
         } else {
-            to.assign(name);
+            copy_piece(to, name);
         }
     }
 
