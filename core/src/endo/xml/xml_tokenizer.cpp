@@ -91,13 +91,16 @@ public:
 
 private:
     // Consumes the construct that begins with the "<" at the start of rest_.
+    // Its second byte tells most of them at once: all but tags begin "<!" or
+    // "<?".
     Step markup(XmlToken& into) {
-        if (rest_.starts_with("<!--")) return skip_comment();
-        if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata(into);
-        if (rest_.starts_with("<!")) return skip_declaration(mode_.markup_declarations);
-        if (mode_.processing_instructions && rest_.starts_with("<?")) {
-            return skip_declaration(false);
+        const char second = rest_.size() > 1 ? rest_[1] : '\0';
+        if (second == '!') {
+            if (rest_.starts_with("<!--")) return skip_comment();
+            if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata(into);
+            return skip_declaration(mode_.markup_declarations);
         }
+        if (second == '?' && mode_.processing_instructions) return skip_declaration(false);
         return read_tag(into);
     }
 
