@@ -18,6 +18,14 @@ TEST(CollapseWhitespace, RunsBecomeOneSpace) {
         {"a\u00A0\u2003\u3000b", "a b"},  // any White_Space character
         {"a\u200Bb", "a\u200Bb"},  // a zero-width space is not white space
         {"\u00E9  \u00E9", "\u00E9 \u00E9"},
+        // Longer texts, read 8 bytes at a time: runs and characters beyond
+        // ASCII across the edges of those 8, printable ASCII at the ends of
+        // its range, single spaces kept as they stand.
+        {"abcdefgh  ijklmnop\t\n qrstuvwxyz", "abcdefgh ijklmnop qrstuvwxyz"},
+        {"abcdefg  hijklmno \tpqrstuv w x y z ", "abcdefg hijklmno pqrstuv w x y z "},
+        {" a b c d e f g h\n i j k", " a b c d e f g h i j k"},
+        {"        !~\x7f        x", " !~\x7f x"},
+        {"abcdefg\u00E9\u2003\u2003hijklmnop", "abcdefg\u00E9 hijklmnop"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_whitespace(text), expected);
 }

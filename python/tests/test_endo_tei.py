@@ -212,6 +212,11 @@ class ConvertersThroughEndoTest(TeiTestCase):
             ("<stage>exit</stage>", "@:[\nexit\n]:@"),
             # A gap between blocks leaves nothing, whatever describes it.
             ("<p>a</p><gap reason='illegible'>\n <desc>two lines</desc>\n</gap><gap/><p>b</p>", "a\n\nb"),
+            # An ASCII source may still spell characters beyond ASCII by
+            # reference: they are composed with what they follow. A gap's
+            # ellipsis composes with nothing.
+            ("<p>e&#769;t&#xE9;</p>", "\u00e9t\u00e9"),
+            ("<p>a<gap/>\u0301b</p>", "a[\u2026]\u0301b"),
         ]])
 
     def test_body_errors(self):
@@ -251,6 +256,9 @@ class DictionaryTest(TeiTestCase):
                  "<quote xml:lang='fr'>courir</quote></cit></sense></entry><entry/>"),
              "@@@!lexigramma\n\n@!(3) run\n@=~ran~=@\n\n@=&v&=@\n\n@:(1)\nto move fast @[US]@.geo @'courir'@.fr\n"
              ":@\n!@\n\n@!\n!@\n"),
+            # Characters spelled by reference are composed, as in prose.
+            (tei("<entry><form><orth>e&#769;</orth></form><sense><def>A&#x30A;</def></sense></entry>"),
+             "@@@!lexigramma\n\n@! \u00e9\n@:(1)\n\u00c5\n:@\n!@\n"),
         ])
 
     def test_homographs(self):

@@ -125,7 +125,8 @@ public:
     void verse_line_end(std::vector<Inline>& rest);
 
     // Told by an importer whose every string is a piece of an ASCII source
-    // or an ASCII constant of its own: such strings are in NFC already, and
+    // or an ASCII constant of its own (or one in NFC that composes with no
+    // character, such as an ellipsis): such strings are in NFC already, and
     // the blocks are taken as they come, without a pass over their strings.
     void take_ascii_strings() { ascii_strings_ = true; }
 

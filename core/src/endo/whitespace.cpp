@@ -1,6 +1,9 @@
 #include "endo/whitespace.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <variant>
 
 #include "dialektos/unicode.hpp"
@@ -47,6 +50,31 @@ bool ends_with_white_space(const Inline& item) {
     return unicode::is_whitespace(unicode::prev_char(text->text, end));
 }
 
+// How many of the 8 bytes at `at` the collapse keeps as they are, before
+// the first it may change: printable ASCII, and spaces that begin no run
+// (`after_white` tells whether the byte before the 8 was white space). 8
+// when it keeps them all.
+std::size_t unchanged_prefix(const char* at, bool after_white) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+    constexpr std::uint64_t spaces = 0x2020202020202020ULL;
+    // The high bit of each byte marks it in these masks. Adding to a byte's
+    // low seven bits carries into no other byte: 0x5F sets the high bit
+    // exactly when they are 0x21 or more, 0x7F when they are not 0.
+    const std::uint64_t printable = ((word & low_bits) + 0x5F5F5F5F5F5F5F5FULL) & ~word & high_bits;
+    const std::uint64_t other = word ^ spaces;
+    const std::uint64_t space = ~(((other & low_bits) + low_bits) | other | low_bits);
+    // The mark of the byte before each, the one before the 8 from `after_white`.
+    constexpr bool little = std::endian::native == std::endian::little;
+    const std::uint64_t before_first = after_white ? (little ? 0x80ULL : 0x80ULL << 56) : 0;
+    const std::uint64_t space_before = (little ? space << 8 : space >> 8) | before_first;
+    const std::uint64_t changed = ~(printable | (space & ~space_before)) & high_bits;
+    if (changed == 0) return sizeof word;
+    return static_cast<std::size_t>(little ? std::countr_zero(changed) : std::countl_zero(changed)) / 8;
+}
+
 }  // namespace
 
 bool is_separator(const Inline& item) {
@@ -56,13 +84,26 @@ bool is_separator(const Inline& item) {
 
 // Written through a pointer into a buffer of the text's size, which the
 // result never outgrows: the words between spaces are short, and an append
-// per word would cost more than the copy.
+// per word would cost more than the copy. What the collapse keeps (words of
+// printable ASCII, single spaces) is passed over 8 bytes at a time: the 8
+// are copied, and the output moves on by those kept (the rest are written
+// again), which stays within the buffer as the output is never ahead of
+// the input.
 std::string collapse_whitespace(std::string_view text) {
     std::string out(text.size(), '\0');
     char* to = out.data();
     bool in_run = false;
     std::size_t i = 0;
     while (i < text.size()) {
+        if (text.size() - i >= 8) {
+            if (const std::size_t kept = unchanged_prefix(text.data() + i, in_run)) {
+                std::memcpy(to, text.data() + i, 8);
+                to += kept;
+                i += kept;
+                in_run = text[i - 1] == ' ';
+                continue;
+            }
+        }
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b > ' ' && b < 0x80) {
             *to++ = static_cast<char>(b);

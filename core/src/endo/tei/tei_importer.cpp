@@ -1,7 +1,5 @@
 #include "endo/tei/tei_importer.hpp"
 
-#include <algorithm>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -20,12 +18,15 @@ constexpr std::string_view entry_name = "entry";
 // name). A text without one holds no entry, and needs no tokenizing to
 // tell.
 bool may_hold_entry(std::string_view text) {
-    // A skipping search: a prose text has "e" everywhere.
-    const std::boyer_moore_horspool_searcher searcher(entry_name.begin(), entry_name.end());
-    for (auto at = std::search(text.begin(), text.end(), searcher); at != text.end();
-         at = std::search(at + 1, text.end(), searcher)) {
-        if (at == text.begin()) continue;
-        const unsigned char before = static_cast<unsigned char>(*(at - 1));
+    // Each "entry" is looked for from its last letter, which running text
+    // holds far more rarely than its first: the search for it passes over
+    // long stretches at once.
+    const char last = entry_name.back();
+    for (std::size_t end = text.find(last, entry_name.size()); end != std::string_view::npos;
+         end = text.find(last, end + 1)) {
+        const std::size_t at = end + 1 - entry_name.size();
+        if (text.substr(at, entry_name.size()) != entry_name) continue;
+        const unsigned char before = static_cast<unsigned char>(text[at - 1]);
         if (before == '<' || before >= 0x80 || unicode::is_whitespace(before)) return true;
     }
     return false;
@@ -45,6 +46,14 @@ Result<bool> is_dictionary(std::string_view text) {
     }
 }
 
+// Whether every string the import of `text` makes is in NFC as it stands:
+// those of an ASCII text without character references ("&#233;") are
+// ASCII, and the one constant beyond ASCII the converters add (the ellipsis
+// of a gap) composes with nothing.
+bool makes_only_composed_strings(std::string_view text) {
+    return unicode::is_ascii(text) && text.find("&#") == std::string_view::npos;
+}
+
 }  // namespace
 
 Status import_tei(std::string_view text, ImportSink& sink) {
@@ -53,6 +62,7 @@ Status import_tei(std::string_view text, ImportSink& sink) {
     if (Status declared = sink.declaration(*dictionary ? "lexigramma" : "litogramma", std::nullopt); !declared) {
         return declared;
     }
+    if (makes_only_composed_strings(text)) sink.take_ascii_strings();
     return *dictionary ? import_tei_dictionary(text, sink) : import_tei_prose(text, sink);
 }
 

@@ -47,6 +47,14 @@ std::string escape_markup(std::string_view content) {
 // Whether a token was read (into the token given), or the error.
 using Step = Result<bool>;
 
+// `to` made a copy of `piece`, a piece of the source: appended to a cleared
+// string, which keeps its buffer when that is large enough and spares the
+// overlap checks of a general assignment.
+void copy_piece(std::string& to, std::string_view piece) {
+    to.clear();
+    to.append(piece);
+}
+
 // Makes `token` hold a T and gives it: the one it holds already, whose
 // strings keep their buffers for the new value, or a new one.
 template <class T>
@@ -66,12 +74,12 @@ public:
         while (!rest_.empty()) {
             const std::size_t lt = rest_.find('<');
             if (lt == std::string_view::npos) {
-                become<XmlText>(into).text.assign(rest_);
+                copy_piece(become<XmlText>(into).text, rest_);
                 rest_ = {};
                 return true;
             }
             if (lt > 0) {
-                become<XmlText>(into).text.assign(rest_.substr(0, lt));
+                copy_piece(become<XmlText>(into).text, rest_.substr(0, lt));
                 rest_.remove_prefix(lt);
                 return true;
             }
@@ -83,13 +91,16 @@ public:
 
 private:
     // Consumes the construct that begins with the "<" at the start of rest_.
+    // Its second byte tells most of them at once: all but tags begin "<!" or
+    // "<?".
     Step markup(XmlToken& into) {
-        if (rest_.starts_with("<!--")) return skip_comment();
-        if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata(into);
-        if (rest_.starts_with("<!")) return skip_declaration(mode_.markup_declarations);
-        if (mode_.processing_instructions && rest_.starts_with("<?")) {
-            return skip_declaration(false);
+        const char second = rest_.size() > 1 ? rest_[1] : '\0';
+        if (second == '!') {
+            if (rest_.starts_with("<!--")) return skip_comment();
+            if (mode_.markup_declarations && rest_.starts_with(cdata_open)) return read_cdata(into);
+            return skip_declaration(mode_.markup_declarations);
         }
+        if (second == '?' && mode_.processing_instructions) return skip_declaration(false);
         return read_tag(into);
     }
 
@@ -171,12 +182,8 @@ private:
         }
         const std::string_view attribute_text = inner.substr(attrs_start);
         XmlOpen& open = become<XmlOpen>(into);
-        if (unicode::trim(attribute_text).empty()) {
-            open.attrs.clear();
-        } else {
-            auto attrs = parse_tag_attributes(attribute_text, mode_.decode_attribute);
-            if (!attrs) return std::move(attrs).error();
-            open.attrs = std::move(attrs).value();
+        if (Status attrs = parse_tag_attributes_into(attribute_text, mode_.decode_attribute, open.attrs); !attrs) {
+            return std::move(attrs).error();
         }
         set_element_name(open.name, inner.substr(0, name_end));
         open.self_closing = self_closing;
@@ -187,7 +194,7 @@ private:
         if (mode_.lowercase_names) {
             to = unicode::ascii_lowercase(name);
         } else {
-            to.assign(name);
+            copy_piece(to, name);
         }
     }
 
