@@ -104,6 +104,8 @@ TEST(ImportSink, BlocksArriveInNfc) {
          paragraph({text(composed_e), text("\xCC\x81x")})},  // the second mark has nothing to compose with
         {paragraph({text("x"), text("\xCC\x81"), text("y")}),
          paragraph({text("x"), text("\xCC\x81"), text("y")})},
+        // A mark alone between them: the acute reaches past it to the "P".
+        {paragraph({text("P"), text("\xCC\x96"), text("\xCC\x81")}), paragraph({text("\xE1\xB9\x94\xCC\x96")})},
         {paragraph({Inline::EndoSimmere{"*", {text(e_acute)}, {o_umlaut, {o_umlaut}}, true}}),
          paragraph({Inline::EndoSimmere{"*", {text(composed_e)}, {composed_o, {composed_o}}, true}})},
         {Block::Para{true, ">", {}, {paragraph({text(o_umlaut)})}, {}, {o_umlaut, {}}, Taxis::absent()},

@@ -35,6 +35,11 @@ TEST(WritableParameter, WhiteSpacePercentEncoded) {
         {"a\u00A0b", "a%C2%A0b"},
         {"a\u3000b", "a%E3%80%80b"},
         {"%20 \u00E9", "%20%20\u00E9"},  // other characters stay as written
+        // A mark right after an escape that would compose with its last hex
+        // digit is escaped too; one that would not stays as written.
+        {"\f\u0301\u0316x \u00E9", "%0C%CC%81\u0316x%20\u00E9"},
+        {"\n\u0301", "%0A%CC%81"},
+        {"a \u0301b", "a%20\u0301b"},
         {"", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(writable_parameter(text), expected);

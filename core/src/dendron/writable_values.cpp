@@ -36,18 +36,23 @@ void for_each_line(std::string_view text, Visit visit) {
 }
 
 // `text` with every character for which `encode` holds percent-encoded as
-// its UTF-8 bytes.
+// its UTF-8 bytes, and so is a combining mark right after such an escape,
+// which would otherwise compose with its last hex digit ("%0C" then an acute
+// would read back as "%0Ć").
 template <class Encode>
 std::string percent_encoded(std::string_view text, Encode encode) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
+    bool escaped = false;  // the character before was
     while (i < text.size()) {
         const std::size_t start = i;
         const char32_t c = unicode::next_char(text, i);
         const std::string_view bytes = text.substr(start, i - start);
-        if (!encode(c)) {
+        escaped = encode(c) || (escaped && unicode::changes_where_joined(std::string_view(&out.back(), 1),
+                                                                           text.substr(start)));
+        if (!escaped) {
             out.append(bytes);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "endo/writable.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "dialektos/lexical.hpp"
@@ -53,43 +54,88 @@ void compose_node(Node& node) {
         node.node);
 }
 
-// Joins `text` to the text `before` it when their NFC differs once joined
-// (a combining mark after a letter); both are in NFC already. A text that
-// begins with an ASCII character never joins: no ASCII character combines
-// with, or is reordered around, what precedes it. A text that begins with a
-// continuation byte always does: written after `before`, it may end an
-// ill-formed sequence there as a character, which then composes as one.
-bool joined_to(Inline::Text& before, const Inline::Text& text) {
-    if (text.text.empty() || static_cast<unsigned char>(text.text.front()) < 0x80) return false;
-    const bool continues = (static_cast<unsigned char>(text.text.front()) & 0xC0) == 0x80;
-    if (!continues && !unicode::changes_where_joined(before.text, text.text)) return false;
-    before.text = unicode::nfc(before.text + text.text);
-    return true;
-}
-
 Inline::Text* as_text(Inline& item) { return std::get_if<Inline::Text>(&item.node); }
 
-// Texts side by side are written as one text, so they are composed as one:
-// a text that joins the one before it leaves the list. A joined text may
-// then join the text before it in turn ("\u0301", "\u0301", "\u0316": the
-// last two reorder, and so, once joined, do all three).
+// More bytes than a change where texts meet can reach: the marks that
+// changes_where_joined looks over, each of a few bytes.
+constexpr std::size_t reach = 256;
+
+// The end of the texts side by side that end before item `end` of
+// `inlines`, as far back as a change where a text joins them can reach:
+// marks alone in the text right before it ("P", "\u0316", then "\u0301")
+// reach into the one before that.
+std::string texts_before(std::vector<Inline>& inlines, std::size_t end) {
+    std::string tail;
+    for (std::size_t k = end; k > 0 && tail.size() < reach; --k) {
+        const Inline::Text* text = as_text(inlines[k - 1]);
+        if (text == nullptr) break;
+        std::size_t start = text->text.size() - std::min(text->text.size(), reach - tail.size());
+        while (start > 0 && (static_cast<unsigned char>(text->text[start]) & 0xC0) == 0x80) --start;
+        tail.insert(0, text->text, start);
+    }
+    return tail;
+}
+
+// The start of items [first, end) of `inlines`, texts all, then `last`.
+std::string texts_from(std::vector<Inline>& inlines, std::size_t first, std::size_t end, const std::string& last) {
+    std::string head;
+    for (std::size_t k = first; k < end && head.size() < reach; ++k) head += as_text(inlines[k])->text;
+    if (head.size() < reach) head += last;
+    std::size_t cut = std::min(head.size(), reach);
+    while (cut < head.size() && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) ++cut;
+    head.resize(cut);
+    return head;
+}
+
+// Whether a text that begins with `text` joins the texts side by side that
+// end before item `end` of `inlines`: when their NFC differs once joined (a
+// combining mark after a letter). Texts joined before are looked at in NFC,
+// as they will be. A text that begins with an ASCII character never joins:
+// no ASCII character combines with, or is reordered around, what precedes
+// it. A text that begins with a continuation byte always does: written
+// after them, it may end an ill-formed sequence there as a character,
+// which then composes as one.
+bool joins(std::vector<Inline>& inlines, std::size_t end, std::string_view text) {
+    if (text.empty() || static_cast<unsigned char>(text.front()) < 0x80) return false;
+    if ((static_cast<unsigned char>(text.front()) & 0xC0) == 0x80) return true;
+    return unicode::changes_where_joined(unicode::nfc(texts_before(inlines, end)), text);
+}
+
+// Texts side by side are written as one, so they are composed as one: a
+// text that joins the texts before it leaves the list, joined with them
+// from the first one the change reaches (the joined texts may join the text
+// before them in turn: "\u0301", "\u0301", "\u0316" reorder all three). The
+// texts are joined as they are and each joined text is put in NFC once at
+// the end, so that a long run of texts that join costs its length once.
 void compose(std::vector<Inline>& inlines) {
     for (Inline& item : inlines) compose_node(item);
     std::size_t kept = 0;
-    for (Inline& item : inlines) {
-        Inline::Text* text = as_text(item);
-        Inline::Text* before = kept == 0 ? nullptr : as_text(inlines[kept - 1]);
-        if (text && before && joined_to(*before, *text)) {
-            while (kept >= 2 && as_text(inlines[kept - 2]) && joined_to(*as_text(inlines[kept - 2]), *before)) {
-                --kept;
-                before = as_text(inlines[kept - 1]);
+    std::vector<std::size_t> joined;  // the texts joined, in the order kept
+    for (std::size_t at = 0; at < inlines.size(); ++at) {
+        const Inline::Text* text = as_text(inlines[at]);
+        if (text != nullptr && kept > 0 && as_text(inlines[kept - 1]) != nullptr &&
+            joins(inlines, kept, text->text)) {
+            std::size_t first = kept - 1;
+            while (first > 0 && as_text(inlines[first - 1]) != nullptr &&
+                   joins(inlines, first, texts_from(inlines, first, kept, text->text))) {
+                --first;
             }
+            std::string& into = as_text(inlines[first])->text;
+            for (std::size_t k = first + 1; k < kept; ++k) into += as_text(inlines[k])->text;
+            into += text->text;
+            kept = first + 1;
+            while (!joined.empty() && joined.back() >= first) joined.pop_back();
+            joined.push_back(first);
             continue;
         }
-        if (&inlines[kept] != &item) inlines[kept] = std::move(item);
+        if (kept != at) inlines[kept] = std::move(inlines[at]);
         ++kept;
     }
     inlines.erase(inlines.begin() + static_cast<std::ptrdiff_t>(kept), inlines.end());
+    for (const std::size_t k : joined) {
+        std::string& text = as_text(inlines[k])->text;
+        text = unicode::nfc(text);
+    }
 }
 
 void compose(std::vector<Block>& blocks) {
