@@ -49,12 +49,15 @@ void TrimmedItemParts::treat_part(std::vector<Inline>& part, std::size_t opens) 
         std::vector<Inline>& above = *lists[level - 1];
         const Edges edges = edges_[part_depth + level];
         settle_separators(content);
-        if (edges != Edges::Kept && trim_start(content) && edges == Edges::Separated) {
+        const bool separated = edges != Edges::Kept && trim_start(content) && edges == Edges::Separated;
+        isolate_backslashes(content);
+        if (separated) {
+            // The item moves in the list above, and `content` with it: it is
+            // done with first.
             Inline item = std::move(above.back());
             above.pop_back();
             push_separated(above, std::move(item), {true, false});
         }
-        isolate_backslashes(content);
     }
     settle_separators(part);
     // The paragraph's own list goes on first with the first part.
