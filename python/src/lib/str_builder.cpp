@@ -192,7 +192,14 @@ void StrBuilder::fill(std::string_view text, const Utf8Extent& extent) {
 void StrBuilder::make_room(Py_ssize_t length, Py_UCS4 max_char) {
     if (built_ == nullptr) {
         const Py_ssize_t capacity = std::max(static_cast<Py_ssize_t>(expected_length_), length);
-        built_ = PyUnicode_New(capacity, std::max(source_max_char_, max_char));
+        const Py_UCS4 width = std::max(source_max_char_, max_char);
+        built_ = PyUnicode_New(capacity, width);
+        // Generous room may be more than the system grants at once: the
+        // result then starts with the room it needs now and grows as it must.
+        if (built_ == nullptr && capacity > length && PyErr_ExceptionMatches(PyExc_MemoryError)) {
+            PyErr_Clear();
+            built_ = PyUnicode_New(length, width);
+        }
         if (built_ == nullptr) throw_pending("no room for the result");
         prepare_pages();
         return;
