@@ -145,11 +145,10 @@ void ImportSink::verse_line_end(std::vector<Inline>& rest) {
         return;
     }
     // The line is whole again: its parts gathered, then the rest.
-    parts_.insert(parts_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    end_parts(rest);
     std::vector<Strophe>& strophes = *verse_parts_;
     if (!line_in_strophe_ || strophes.empty()) strophes.emplace_back();
-    strophes.back().push_back(std::move(parts_));
-    parts_ = {};
+    strophes.back().push_back(std::move(rest));
 }
 
 std::size_t ImportSink::part_before_last(const std::vector<Inline>& items) {

@@ -16,8 +16,7 @@
 #include "endo/light_markup/light_markup.hpp"
 #include "endo/light_markup/line_window.hpp"
 #include "endo/light_markup/org_inlines.hpp"
-#include "endo/scripture/poem.hpp"
-#include "endo/scripture/scripture_blocks.hpp"
+#include "endo/poem.hpp"
 #include "endo/writable.hpp"
 
 namespace ilvex {

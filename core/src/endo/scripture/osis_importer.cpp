@@ -9,7 +9,7 @@
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
 #include "endo/scripture/osis_inlines.hpp"
-#include "endo/scripture/poem.hpp"
+#include "endo/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/trimmed_item_parts.hpp"
 #include "endo/xml/xml_walk.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialektos/result.hpp"
-#include "endo/scripture/poem.hpp"
+#include "endo/poem.hpp"
 #include "endo/scripture/scripture_xml.hpp"
 #include "endo/trimmed_item_parts.hpp"
 

@@ -107,21 +107,6 @@ Inline note(std::string_view kind, std::vector<Inline> children) {
     return Inline::EndoSimmere{std::string(note_symbol), std::move(children), style_suffix(kind), true};
 }
 
-Block stichoi_block(std::vector<Strophe> strophes, std::string_view symbol) {
-    return Block::Stichoi{true, std::string(symbol), {}, std::move(strophes), {}, {}, Taxis::absent()};
-}
-
-void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks,
-                  std::string_view symbol) {
-    if (!current_strophe.empty()) {
-        strophes.push_back(std::move(current_strophe));
-        current_strophe.clear();
-    }
-    if (strophes.empty()) return;
-    blocks.push_back(stichoi_block(std::move(strophes), symbol));
-    strophes.clear();
-}
-
 void wrap_inline_sim(std::vector<Inline>& out, std::string_view genos, std::vector<Inline> children) {
     const TrimmedEdges edges = trim_inlines(children);
     push_separated(out, phrase(genos, std::move(children)), edges);

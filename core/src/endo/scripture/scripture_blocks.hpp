@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dendron/document.hpp"
+#include "endo/poem.hpp"
 
 namespace ilvex {
 
@@ -21,7 +22,6 @@ inline constexpr std::string_view book_symbol = "#";      // para-simmere, lemma
 inline constexpr std::string_view chapter_symbol = "##";  // monosim, parameter = number
 inline constexpr std::string_view verse_symbol = "|";     // monosim, parameter = number
 inline constexpr std::string_view block_symbol = "_";     // typed block, genos = style
-inline constexpr std::string_view poetry_symbol = "~";    // stichoi of poetry lines
 inline constexpr std::string_view phrase_symbol = ",";    // character span, genos = style or level
 inline constexpr std::string_view note_symbol = "^";      // note, genos = f, fe or x
 
@@ -78,18 +78,6 @@ Inline typed_sim(std::string_view style, std::vector<Inline> inlines);
 // A "," phrase of a style or poetry level, and a "^" note of a kind.
 Inline phrase(std::string_view genos, std::vector<Inline> children);
 Inline note(std::string_view kind, std::vector<Inline> children);
-
-// The "~" line block of these strophes (or one of another symbol, mirrored
-// and with no taxis as well).
-Block stichoi_block(std::vector<Strophe> strophes, std::string_view symbol = poetry_symbol);
-
-// Closes the poetry collected so far: moves a non-empty current strophe to
-// the strophe list, then, when that list is not empty, appends one "~"
-// block of it to `blocks` and empties it. With nothing collected it does
-// nothing, so callers call it before anything that ends poetry. The block
-// is one of `symbol` when given.
-void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks,
-                  std::string_view symbol = poetry_symbol);
 
 // Trims `children` and appends them as a "," phrase of `genos`, even when
 // nothing is left of them, apart from its neighbours as the children were

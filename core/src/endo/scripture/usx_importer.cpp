@@ -8,7 +8,7 @@
 #include "dialektos/unicode.hpp"
 #include "endo/import_context.hpp"
 #include "endo/import_errors.hpp"
-#include "endo/scripture/poem.hpp"
+#include "endo/poem.hpp"
 #include "endo/scripture/scripture_blocks.hpp"
 #include "endo/scripture/usx_inlines.hpp"
 #include "endo/trimmed_item_parts.hpp"

@@ -1,12 +1,26 @@
-#include "endo/scripture/poem.hpp"
+#include "endo/poem.hpp"
 
 #include <iterator>
 #include <stdexcept>
 #include <utility>
 
-#include "endo/scripture/scripture_blocks.hpp"
 
 namespace ilvex {
+
+Block stichoi_block(std::vector<Strophe> strophes, std::string_view symbol) {
+    return Block::Stichoi{true, std::string(symbol), {}, std::move(strophes), {}, {}, Taxis::absent()};
+}
+
+void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks,
+                  std::string_view symbol) {
+    if (!current_strophe.empty()) {
+        strophes.push_back(std::move(current_strophe));
+        current_strophe.clear();
+    }
+    if (strophes.empty()) return;
+    blocks.push_back(stichoi_block(std::move(strophes), symbol));
+    strophes.clear();
+}
 namespace {
 
 // How many lines a poem gathers before it hands them on: enough that a part

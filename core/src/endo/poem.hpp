@@ -1,6 +1,6 @@
-// The poetry a scripture importer is reading: its lines, gathered into
-// strophes, until something that is no poetry ends the poem as one "~" line
-// block. A long poem goes to the sink in parts of a few hundred lines (see
+// The poetry an importer is reading (scripture's, an Org verse): its lines,
+// gathered into strophes, until something that is no poetry ends the poem
+// as one "~" line block. A long poem goes to the sink in parts of a few hundred lines (see
 // ImportSink::verse_part) while it is the sink's next block, so that a
 // document of poetry is never held whole; a long line goes in parts itself
 // (see ImportSink::verse_line_start). Another line block read a line at a
@@ -18,10 +18,23 @@
 #include "dendron/document.hpp"
 #include "endo/import_sink.hpp"
 #include "endo/item_parts.hpp"
-#include "endo/scripture/scripture_blocks.hpp"
 #include "endo/trimmed_item_parts.hpp"
 
 namespace ilvex {
+
+inline constexpr std::string_view poetry_symbol = "~";  // the line block of poetry lines
+
+// The "~" line block of these strophes (or one of another symbol, mirrored
+// and with no taxis as well).
+Block stichoi_block(std::vector<Strophe> strophes, std::string_view symbol = poetry_symbol);
+
+// Closes the poetry collected so far: moves a non-empty current strophe to
+// the strophe list, then, when that list is not empty, appends one "~"
+// block of it to `blocks` and empties it. With nothing collected it does
+// nothing, so callers call it before anything that ends poetry. The block
+// is one of `symbol` when given.
+void poetry_block(Strophe& current_strophe, std::vector<Strophe>& strophes, std::vector<Block>& blocks,
+                  std::string_view symbol = poetry_symbol);
 
 class Poem {
 public:
